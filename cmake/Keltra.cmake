@@ -28,3 +28,15 @@ function(keltra_test)
     set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK display)
   endif()
 endfunction()
+
+# keltra_gui_test(NAME n SOURCES ... [LIBS ...]): a Windows test program that links the whole
+# program core and its resources.
+function(keltra_gui_test)
+  cmake_parse_arguments(G "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT G_TIMEOUT)
+    set(G_TIMEOUT 120)
+  endif()
+  keltra_test(NAME ${G_NAME} GUI TIMEOUT ${G_TIMEOUT}
+              SOURCES ${G_SOURCES} $<TARGET_OBJECTS:keltra_resources>
+              LIBS keltra_core keltra_testsupport ${G_LIBS})
+endfunction()

@@ -1,0 +1,16 @@
+// The main frame window.
+#pragma once
+
+#include "Framework.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    BOOL LoadFrame(UINT idResource);
+
+protected:
+    void PostNcDestroy() override { delete this; }
+    void OnClose();
+    void OnDestroy();
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,16 @@
+// Resource ids of the program.
+#pragma once
+
+#include "AfxRes.h"
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+#define IDR_MAINFRAME 128
+
+// About box
+#define IDD_ABOUTBOX      100
+#define IDC_ABOUT_VERSION 1306
+#define IDC_ABOUT_DATE    1307
+#define IDC_ABOUT_SDK     1308
