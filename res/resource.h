@@ -14,3 +14,11 @@
 #define IDC_ABOUT_VERSION 1306
 #define IDC_ABOUT_DATE    1307
 #define IDC_ABOUT_SDK     1308
+
+// Each area keeps its own ids.
+#include "frame_ids.h"
+#include "regwin_bridge_ids.h"
+#include "regwin_iop_ids.h"
+#include "serial_ids.h"
+#include "eeprom_ids.h"
+#include "tools_ids.h"

@@ -1,0 +1,2 @@
+// Resource ids of the eeprom windows.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the regwin_bridge windows.
+#pragma once

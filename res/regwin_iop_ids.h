@@ -1,0 +1,2 @@
+// Resource ids of the regwin_iop windows.
+#pragma once

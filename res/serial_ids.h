@@ -1,0 +1,2 @@
+// Resource ids of the serial windows.
+#pragma once
