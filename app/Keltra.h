@@ -53,6 +53,13 @@ public:
         return HexTextToValue(text, radix, result);
     }
 
+    // Device scan and selection (DeviceScan.cpp).
+    BOOL ScanForDevices();
+    void IdentifyBoard(CDeviceProperties& device);
+    BOOL DetectChipType(CDeviceProperties& device);
+    BOOL OpenDevice(int index);
+    void ApplyDeviceProperties();
+
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
