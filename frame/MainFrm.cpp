@@ -30,3 +30,15 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::OnAppExit() {
     SendMessage(WM_CLOSE);
 }
+
+void CMainFrame::SetConnectionMode(int mode) {
+    static const char* const titles[] = {"No Device Connected - Keltra", "PCI Mode - Keltra",
+                                         "Serial Mode - Keltra"};
+    if (mode >= 0 && mode <= 2) SetWindowText(titles[mode]);
+}
+
+void CMainFrame::DisableAllCommands() {}
+
+void CMainFrame::ShowPropertiesFile(const CString&) {}
+
+void CMainFrame::SetDocumentModified() {}
