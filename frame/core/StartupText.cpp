@@ -26,6 +26,17 @@ CString PropertiesLoadNote(int loadResult, const char* fileName) {
     return note;
 }
 
+CString PropertiesOpenError(int loadResult, const char* path) {
+    const char* why = "";
+    if (loadResult == PROPS_BAD_VERSION) why = "File version is incorrect.  ";
+    if (loadResult == PROPS_CORRUPT) why = "File is invalid or corrupt.  ";
+    CString text;
+    text.Format("ERROR: Unable to open the properties file \"%s\".\n\n%sThe current settings are "
+                "kept.\n",
+                path, why);
+    return text;
+}
+
 CString MissingEntriesMessage(const CDevicePropertiesList& found) {
     CString text = "Note: The following PCI device(s) do not have entries in the\ndevice "
                    "properties list.  Please add their configuration in the\nProperties "
