@@ -63,11 +63,12 @@ uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
     return v;
 }
 
-void Chip::WriteRegister(uint32_t pciOffset, uint32_t value) {
+void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) {
     const RegSpec* spec = RegisterSpec(pciOffset);
     if (!spec) return;
+    value &= byteMask;
     if (pciOffset == layout_->controlOffset) {
-        WriteControl(value);
+        WriteControl(value, byteMask);
         return;
     }
     uint32_t& r = regs_[pciOffset / 4];
@@ -75,16 +76,18 @@ void Chip::WriteRegister(uint32_t pciOffset, uint32_t value) {
         r |= value;
         return;
     }
-    r = (r & ~spec->writable) | (value & spec->writable);
+    uint32_t writable = spec->writable & byteMask;
+    r = (r & ~writable) | (value & writable);
     r &= ~(value & spec->w1c);
     r &= ~spec->pulse;
 }
 
-void Chip::WriteControl(uint32_t value) {
+void Chip::WriteControl(uint32_t value, uint32_t byteMask) {
     const RegSpec& spec = *RegisterSpec(layout_->controlOffset);
     if (value & kControlResetBit) SoftwareReset();
     uint32_t& r = regs_[layout_->controlOffset / 4];
-    r = (r & ~spec.writable) | (value & spec.writable);
+    uint32_t writable = spec.writable & byteMask;
+    r = (r & ~writable) | (value & writable);
     r &= ~spec.pulse;
     if (value & kControlReloadBit) ReloadFromEeprom();
 }

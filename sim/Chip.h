@@ -43,7 +43,8 @@ public:
     uint32_t RegisterBytes() const { return layout_->registerBytes; }
     bool IsRegisterOffset(uint32_t offset) const;
     uint32_t ReadRegister(uint32_t pciOffset) const;
-    void WriteRegister(uint32_t pciOffset, uint32_t value);
+    // byteMask selects the bytes written (narrower accesses through the I/O window).
+    void WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
 
     // Configuration space (256 bytes; the header is ConfigHeaderBytes long).
     uint32_t ConfigHeaderBytes() const { return layout_->configHeaderBytes; }
@@ -101,7 +102,7 @@ private:
     const RegSpec* RegisterSpec(uint32_t offset) const;
     const RegSpec* ConfigSpec(uint32_t offset) const;
     uint32_t ResetValue(const RegSpec& spec) const;
-    void WriteControl(uint32_t value);
+    void WriteControl(uint32_t value, uint32_t byteMask);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();
 
