@@ -75,8 +75,8 @@ TEST_F(Scan, DefaultBusFindsEveryBoardAndOpensTheFirst) {
         EXPECT_EQ(d.m_dwFlags, 0u);
         CString desc;
         desc.Format("Bus %02X, Slot %02X, Device ID %04X, Vendor ID %04X",
-                    unsigned(d.m_dwBusNumber), unsigned(d.m_dwSlotNumber),
-                    unsigned(d.m_dwDeviceId), 0x1E6Bu);
+                    unsigned(d.m_dwBusNumber), unsigned(d.m_dwSlotNumber), unsigned(d.m_dwDeviceId),
+                    0x1E6Bu);
         EXPECT_EQ(d.m_strDescription, desc);
     }
     // The IOP730 row of the board table.
@@ -179,7 +179,7 @@ CDeviceProperties Entry(uint32_t device, FlashDevice flash) {
     e.m_dwDeviceId = device;
     e.m_dwVendorId = 0x1E6B;
     e.m_nFlashDevice = flash;
-    e.m_nChipType = CHIP_7420;  // differs from what is detected
+    e.m_nChipType = CHIP_7420; // differs from what is detected
     return e;
 }
 

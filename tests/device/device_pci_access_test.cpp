@@ -10,13 +10,13 @@
 
 namespace {
 
-void LoggedSleep(DWORD ms) { VekSimLogNote(("Sleep " + std::to_string(ms)).c_str()); }
+void LoggedSleep(DWORD ms) {
+    VekSimLogNote(("Sleep " + std::to_string(ms)).c_str());
+}
 
 class PciAccess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldSleep = CPciDeviceAccess::SetSleepFunction(&LoggedSleep);
-    }
+    void SetUp() override { oldSleep = CPciDeviceAccess::SetSleepFunction(&LoggedSleep); }
     void TearDown() override {
         CPciDeviceAccess::SetSleepFunction(oldSleep);
         if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
@@ -171,7 +171,8 @@ TEST_F(PciAccess, Reset7440WithEepromSavesPulsesReloadsAndRestores) {
     reg(c);
     auto writes = WritesAndWaits();
     ASSERT_GE(writes.size(), want.size() + 5);
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(writes[i], want[i]);
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(writes[i], want[i]);
     // Then the restores: 3Ch, mailbox 0, mailbox 1, 48h masked, 44h without PME status.
     EXPECT_NE(writes[6].find(" 3C 0000010B"), std::string::npos) << writes[6];
     EXPECT_EQ(writes[7].rfind("MailboxWrite 0 11111111", 0), 0u) << writes[7];

@@ -20,7 +20,9 @@ std::vector<std::string> Lines() {
     return lines;
 }
 
-void Clear() { VekSimClearLog(); }
+void Clear() {
+    VekSimClearLog();
+}
 
 std::vector<std::string> Matching(const std::string& prefix) {
     std::vector<std::string> out;
