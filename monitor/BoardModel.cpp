@@ -81,16 +81,15 @@ uint8_t SparseMemory::Read(uint64_t address) const {
 }
 
 bool SparseMemory::Write(uint64_t address, uint8_t value) {
-    auto& page = pages_[address / kPage];
-    if (!page) {
-        if (pages_.size() > maxPages_) {
-            pages_.erase(address / kPage);
-            return false;
-        }
-        page = std::make_unique<std::array<uint8_t, kPage>>();
+    const uint64_t key = address / kPage;
+    auto it = pages_.find(key);
+    if (it == pages_.end()) {
+        if (pages_.size() >= maxPages_) return false;
+        auto page = std::make_unique<std::array<uint8_t, kPage>>();
         page->fill(fill_);
+        it = pages_.emplace(key, std::move(page)).first;
     }
-    (*page)[address % kPage] = value;
+    (*it->second)[address % kPage] = value;
     return true;
 }
 
