@@ -12,6 +12,8 @@
 #include <iostream>
 #include <iterator>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "monitor/Options.h"
@@ -206,11 +208,26 @@ int Run(const Options& o) {
             if (c.bytes.empty()) out.pop_front();
             now = NowUs();
         }
+        // Let the far side read what was sent before the line goes.
+        auto drain = [&] {
+            if (pty.Slave() < 0) {
+                tcdrain(fd);
+                return;
+            }
+            usleep(50000); // the pty hands written bytes over with a delay
+            for (int i = 0; i < 100; ++i) {
+                int queued = 0;
+                if (ioctl(pty.Slave(), FIONREAD, &queued) != 0 || queued == 0) break;
+                usleep(10000);
+            }
+        };
         if (hangup) {
+            drain();
             endReason = "line closed (fault)";
             break;
         }
         if (monitor.QuitRequested() && out.empty()) {
+            drain();
             endReason = "quit command";
             break;
         }
