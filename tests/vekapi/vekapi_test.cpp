@@ -581,3 +581,41 @@ TEST_F(VekApiSim, CallsFromSeveralThreadsAtOnce) {
         t.join();
     EXPECT_EQ(0, errors.load());
 }
+
+TEST_F(VekApiSim, SettingsFileFromTheEnvironmentKeepsItsStateBesideIt) {
+    TempDir dir;
+    std::string bus = dir.File("SimBus.txt");
+    std::FILE* f = std::fopen(bus.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fputs("board 7460 bus=3 slot=5 location=PCI7460-1\n", f);
+    std::fclose(f);
+#ifdef _WIN32
+    _putenv_s("KELTRA_SIM_BUS", bus.c_str());
+#else
+    setenv("KELTRA_SIM_BUS", bus.c_str(), 1);
+#endif
+    ASSERT_EQ(ApiSuccess, VekSimLoadBusFile(nullptr));
+    U32 count = 0;
+    VekSimDeviceCount(&count);
+    EXPECT_EQ(1u, count);
+
+    // Two writes: the second replaces the first state file.
+    for (uint8_t fill : {0x11, 0x22}) {
+        VEK_HANDLE h = Open(3, 5);
+        uint8_t image[136];
+        std::memset(image, fill, sizeof image);
+        ASSERT_EQ(ApiSuccess, VekSerialEepromWrite(h, VekEeprom93CS56, image, sizeof image));
+        ASSERT_EQ(ApiSuccess, VekSimLoadBusFile(nullptr));
+        h = Open(3, 5);
+        uint8_t back[136];
+        ASSERT_EQ(ApiSuccess, VekSerialEepromRead(h, VekEeprom93CS56, back, sizeof back));
+        EXPECT_EQ(0, std::memcmp(image, back, sizeof back)) << int(fill);
+    }
+    EXPECT_TRUE(fs::exists(fs::path(bus + ".state") / "eeprom-bus3-slot5.bin"));
+    EXPECT_FALSE(fs::exists(fs::path(bus + ".state") / "eeprom-bus3-slot5.bin.tmp"));
+#ifdef _WIN32
+    _putenv_s("KELTRA_SIM_BUS", "");
+#else
+    unsetenv("KELTRA_SIM_BUS");
+#endif
+}
