@@ -464,3 +464,69 @@ TEST(SimChip, EepromWritesNeedTheWriteEnableCommand) {
     wire.Drive(false, false, false);
     EXPECT_EQ(before, e.Word(3));
 }
+
+TEST(SimChip, ResetRoutineSequencesKeepWhatTheyRestore) {
+    // The program's reset sequences save, pulse reset and reload, then restore; the chip must
+    // end with the saved values (and the IOP's bits 4 and 23, and bit 0 when held).
+    for (bool hold : {false, true}) {
+        for (ChipKind kind : {ChipKind::Pci7440, ChipKind::Iop730, ChipKind::Pci7460}) {
+            SCOPED_TRACE(testing::Message() << ChipKindName(kind) << " hold " << hold);
+            auto chip = Make(kind);
+            const uint32_t hs = kind == ChipKind::Iop730 ? 0x54 : 0x48;
+            const uint32_t ctl = LayoutOf(kind).controlOffset;
+            chip->WriteConfig(0x3C, (chip->ReadConfig(0x3C) & ~0xFFu) | 0x07);
+            chip->WriteConfig(hs, chip->ReadConfig(hs) | 0x00080000);
+            chip->WriteConfig(0x44, 0x00000002);
+            if (chip->MailboxCount()) {
+                chip->WriteMailbox(0, 0xAAAA0000);
+                chip->WriteMailbox(1, 0xBBBB0000);
+            }
+            if (kind == ChipKind::Pci7460) chip->WriteRegister(0x4C, 0x00000041);
+            if (kind == ChipKind::Iop730)
+                chip->WriteRegister(ctl, chip->ReadRegister(ctl) | 0x00800010);
+
+            uint32_t r = chip->ReadRegister(ctl);
+            uint32_t keep = r & 0x00800010;
+            uint32_t c = kind == ChipKind::Iop730 ? r & 0x9F7FFFEE : r & 0x9FFFFFFF;
+            ASSERT_TRUE(c & 0x10000000);
+            uint32_t m0 = chip->ReadMailbox(0), m1 = chip->ReadMailbox(1);
+            uint32_t s3c = chip->ReadConfig(0x3C), sHs = chip->ReadConfig(hs);
+            uint32_t s44 = chip->ReadConfig(0x44), s4c = chip->ReadRegister(0x4C);
+            if (kind == ChipKind::Iop730) {
+                chip->WriteRegister(ctl, c | 0x40000001);
+                chip->WriteRegister(ctl, c | 0x20000001);
+                chip->WriteRegister(ctl, hold ? c | 1 : c);
+            } else {
+                chip->WriteRegister(ctl, c | 0x40000000);
+                chip->WriteRegister(ctl, c);
+                chip->WriteRegister(ctl, c | 0x20000000);
+                if (kind != ChipKind::Pci7460) chip->WriteRegister(ctl, c);
+            }
+            chip->WriteConfig(0x3C, s3c);
+            if (chip->MailboxCount()) {
+                chip->WriteMailbox(0, m0);
+                chip->WriteMailbox(1, m1);
+            }
+            chip->WriteConfig(hs, sHs & 0xFF3DFFFF);
+            chip->WriteConfig(0x44, s44 & ~0x8000u);
+            if (kind == ChipKind::Pci7460) chip->WriteRegister(0x4C, s4c & ~0xC00u);
+            if (kind == ChipKind::Iop730) chip->WriteRegister(ctl, chip->ReadRegister(ctl) | keep);
+
+            EXPECT_EQ(0x07u, chip->ReadConfig(0x3C) & 0xFF);
+            EXPECT_EQ(0x00080000u, chip->ReadConfig(hs) & 0x00080000);
+            EXPECT_EQ(0x2u, chip->ReadConfig(0x44) & 0x3);
+            if (chip->MailboxCount()) {
+                EXPECT_EQ(0xAAAA0000u, chip->ReadMailbox(0));
+                EXPECT_EQ(0xBBBB0000u, chip->ReadMailbox(1));
+            }
+            if (kind == ChipKind::Pci7460) {
+                EXPECT_EQ(0x41u, chip->ReadRegister(0x4C));
+                EXPECT_EQ(0u, chip->ReadRegister(ctl) & 0x60000000) << "reload bit not left set";
+            }
+            if (kind == ChipKind::Iop730) {
+                EXPECT_EQ(0x00800010u, chip->ReadRegister(ctl) & 0x00800010);
+                EXPECT_EQ(hold ? 1u : 0u, chip->ReadRegister(ctl) & 1);
+            }
+        }
+    }
+}
