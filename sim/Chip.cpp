@@ -6,6 +6,10 @@ namespace keltra::sim {
 
 namespace {
 constexpr uint32_t kVpdFlag = 0x80000000u;
+constexpr uint32_t kEepromClockBit = 1u << 24;
+constexpr uint32_t kEepromSelectBit = 1u << 25;
+constexpr uint32_t kEepromDataInBit = 1u << 26;
+constexpr uint32_t kEepromDataOutBit = 1u << 27;
 
 uint32_t FieldMask(uint8_t width) {
     return width == 32 ? 0xFFFFFFFFu : 0xFFFFu;
@@ -16,7 +20,10 @@ Chip::Chip(ChipKind kind, uint16_t deviceId, uint16_t vendorId, uint32_t eepromT
            RegionAllocator& allocator, uint32_t flashBase, uint32_t flashSize)
     : layout_(&LayoutOf(kind)), deviceId_(deviceId), vendorId_(vendorId),
       regs_(layout_->registerBytes / 4), regIndex_(layout_->registerBytes / 4, -1),
-      cpu_(layout_->cpuRegisterCount), eeprom_(eepromType), local_(allocator) {
+      cpu_(layout_->cpuRegisterCount), eeprom_(eepromType), local_(allocator),
+      microwire_(eeprom_, [this] { NotifyEeprom(); }),
+      eepromPins_(kind == ChipKind::Pci7420 || kind == ChipKind::Pci7440 ||
+                  kind == ChipKind::Pci7460) {
     cfgIndex_.fill(-1);
     for (size_t i = 0; i < layout_->registerCount; ++i)
         regIndex_[layout_->registers[i].offset / 4] = static_cast<int16_t>(i);
@@ -59,6 +66,10 @@ uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
     if (pciOffset == layout_->controlOffset) {
         v &= ~kControlPresentBit;
         if (eeprom_.Present()) v |= kControlPresentBit;
+        if (eepromPins_) {
+            v &= ~kEepromDataOutBit;
+            if (microwire_.DataOut()) v |= kEepromDataOutBit;
+        }
     }
     return v;
 }
@@ -90,6 +101,8 @@ void Chip::WriteControl(uint32_t value, uint32_t byteMask) {
     r = (r & ~writable) | (value & writable);
     r &= ~spec.pulse;
     if (value & kControlReloadBit) ReloadFromEeprom();
+    if (eepromPins_)
+        microwire_.Drive(r & kEepromSelectBit, r & kEepromClockBit, r & kEepromDataInBit);
 }
 
 uint32_t Chip::ReadConfig(uint32_t offset) const {

@@ -10,6 +10,9 @@
 //   chip.WriteEeprom(0, bytes, n);                  // EEPROM word order; see Eeprom.h
 //   chip.ReloadFromEeprom();                        // as the control register's reload bit
 //
+// On the 7420, 7440 and 7460 the control register's bits 24 (clock), 25 (chip select) and 26
+// (data in) drive the serial EEPROM, and bit 27 reads its data out (see Microwire.h).
+//
 // The object is not thread-safe: callers serialise access (VekApi holds one lock). Offsets
 // outside the register space, or not a multiple of 4, read 0 and ignore writes; callers that
 // must refuse them check IsRegisterOffset / IsConfigOffset first.
@@ -18,6 +21,7 @@
 #include "ChipLayout.h"
 #include "Eeprom.h"
 #include "LocalMemory.h"
+#include "Microwire.h"
 
 #include <array>
 #include <cstdint>
@@ -117,6 +121,8 @@ private:
     Eeprom eeprom_;
     LocalMemory local_;
     std::function<void()> eepromListener_;
+    MicrowireEeprom microwire_;
+    bool eepromPins_; // control register bits 24-27 drive the EEPROM lines
 };
 
 } // namespace keltra::sim

@@ -355,3 +355,178 @@ TEST(SimChip, RegisterOffsetsOutsideTheSpace) {
     chip->WriteRegister(0x100, 1); // ignored, no crash
     EXPECT_TRUE(Make(ChipKind::Iop730)->IsRegisterOffset(0x250));
 }
+
+namespace {
+
+// The bit sequences a driver uses on the control register's EEPROM lines.
+class BitBang {
+public:
+    BitBang(Chip& chip, uint32_t control, int frameShift)
+        : chip_(chip), ctl_(control), s_(frameShift) {}
+
+    uint16_t ReadWord(uint32_t word) {
+        Send((0x180u << s_) | word, 9 + s_);
+        Write(Read() | kDi);
+        uint16_t v = 0;
+        for (int i = 0; i < 16; ++i) {
+            Clock();
+            v = static_cast<uint16_t>((v << 1) | ((Read() >> 27) & 1));
+        }
+        Write(Read() & ~kLines);
+        return v;
+    }
+
+    void WriteWord(uint32_t word, uint16_t value) {
+        Send(0x130u << s_, 9 + s_);
+        Send((0x140u << s_) | word, 9 + s_);
+        uint32_t d = (Read() & ~(kClk | kDi | kDo)) | kCs;
+        for (int i = 15; i >= 0; --i) {
+            Write(d | (((value >> i) & 1) ? kDi : 0));
+            Clock();
+        }
+        Write(d & ~kCs);
+        Write(d);
+        int polls = 0;
+        while (!(Read() & kDo) && ++polls < 10000) {
+        }
+        Send(0x100u << s_, 9 + s_);
+        Write(Read() & ~kLines);
+    }
+
+private:
+    static constexpr uint32_t kClk = 1u << 24, kCs = 1u << 25, kDi = 1u << 26, kDo = 1u << 27;
+    static constexpr uint32_t kLines = kClk | kCs | kDi | kDo;
+    uint32_t Read() { return chip_.ReadRegister(ctl_) & ~0x60000000u; }
+    void Write(uint32_t v) { chip_.WriteRegister(ctl_, v & ~0x60000000u); }
+    void Clock() {
+        uint32_t v = Read();
+        Write(v | kClk);
+        Write(v & ~kClk);
+    }
+    void Send(uint32_t frame, int n) {
+        uint32_t c = Read() & ~kLines;
+        Write(c);
+        Write(c | kCs);
+        for (int i = n - 1; i >= 0; --i) {
+            Write(c | kCs | (((frame >> i) & 1) ? kDi : 0));
+            Clock();
+        }
+    }
+    Chip& chip_;
+    uint32_t ctl_;
+    int s_;
+};
+
+} // namespace
+
+TEST(SimChip, EepromLinesOfTheControlRegister) {
+    struct Case {
+        ChipKind kind;
+        uint32_t eepromType, control;
+        int shift;
+    } cases[] = {
+        {ChipKind::Pci7420, kEeprom93CS46, 0x6C, 0},
+        {ChipKind::Pci7440, kEeprom93CS56, 0x6C, 2},
+        {ChipKind::Pci7460, kEeprom93CS66, 0x50, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ChipKindName(c.kind));
+        auto chip = Make(c.kind, c.eepromType);
+        int changes = 0;
+        chip->SetEepromListener([&] { ++changes; });
+        BitBang pins(*chip, c.control, c.shift);
+        EXPECT_EQ(chip->GetEeprom().Word(0), pins.ReadWord(0));
+        EXPECT_EQ(chip->GetEeprom().Word(5), pins.ReadWord(5));
+        pins.WriteWord(5, 0xBEEF);
+        EXPECT_EQ(0xBEEF, chip->GetEeprom().Word(5));
+        EXPECT_EQ(0xBEEF, pins.ReadWord(5));
+        EXPECT_EQ(1, changes);
+        uint32_t last = chip->GetEeprom().SizeBytes() / 2 - 1;
+        pins.WriteWord(last, 0x1234);
+        EXPECT_EQ(0x1234, chip->GetEeprom().Word(last));
+    }
+}
+
+TEST(SimChip, EepromWritesNeedTheWriteEnableCommand) {
+    auto chip = Make(ChipKind::Pci7420, kEeprom93CS46);
+    Eeprom& e = const_cast<Eeprom&>(chip->GetEeprom());
+    uint16_t before = e.Word(3);
+    MicrowireEeprom wire(e, nullptr);
+    auto frame = [&](uint32_t bits, int n) {
+        wire.Drive(true, false, false);
+        for (int i = n - 1; i >= 0; --i) {
+            bool b = (bits >> i) & 1;
+            wire.Drive(true, false, b);
+            wire.Drive(true, true, b);
+        }
+    };
+    frame((0x140u << 16 | 3u << 16 | 0x1111u), 25); // write word 3 without enable
+    wire.Drive(false, false, false);
+    EXPECT_EQ(before, e.Word(3));
+}
+
+TEST(SimChip, ResetRoutineSequencesKeepWhatTheyRestore) {
+    // The program's reset sequences save, pulse reset and reload, then restore; the chip must
+    // end with the saved values (and the IOP's bits 4 and 23, and bit 0 when held).
+    for (bool hold : {false, true}) {
+        for (ChipKind kind : {ChipKind::Pci7440, ChipKind::Iop730, ChipKind::Pci7460}) {
+            SCOPED_TRACE(testing::Message() << ChipKindName(kind) << " hold " << hold);
+            auto chip = Make(kind);
+            const uint32_t hs = kind == ChipKind::Iop730 ? 0x54 : 0x48;
+            const uint32_t ctl = LayoutOf(kind).controlOffset;
+            chip->WriteConfig(0x3C, (chip->ReadConfig(0x3C) & ~0xFFu) | 0x07);
+            chip->WriteConfig(hs, chip->ReadConfig(hs) | 0x00080000);
+            chip->WriteConfig(0x44, 0x00000002);
+            if (chip->MailboxCount()) {
+                chip->WriteMailbox(0, 0xAAAA0000);
+                chip->WriteMailbox(1, 0xBBBB0000);
+            }
+            if (kind == ChipKind::Pci7460) chip->WriteRegister(0x4C, 0x00000041);
+            if (kind == ChipKind::Iop730)
+                chip->WriteRegister(ctl, chip->ReadRegister(ctl) | 0x00800010);
+
+            uint32_t r = chip->ReadRegister(ctl);
+            uint32_t keep = r & 0x00800010;
+            uint32_t c = kind == ChipKind::Iop730 ? r & 0x9F7FFFEE : r & 0x9FFFFFFF;
+            ASSERT_TRUE(c & 0x10000000);
+            uint32_t m0 = chip->ReadMailbox(0), m1 = chip->ReadMailbox(1);
+            uint32_t s3c = chip->ReadConfig(0x3C), sHs = chip->ReadConfig(hs);
+            uint32_t s44 = chip->ReadConfig(0x44), s4c = chip->ReadRegister(0x4C);
+            if (kind == ChipKind::Iop730) {
+                chip->WriteRegister(ctl, c | 0x40000001);
+                chip->WriteRegister(ctl, c | 0x20000001);
+                chip->WriteRegister(ctl, hold ? c | 1 : c);
+            } else {
+                chip->WriteRegister(ctl, c | 0x40000000);
+                chip->WriteRegister(ctl, c);
+                chip->WriteRegister(ctl, c | 0x20000000);
+                if (kind != ChipKind::Pci7460) chip->WriteRegister(ctl, c);
+            }
+            chip->WriteConfig(0x3C, s3c);
+            if (chip->MailboxCount()) {
+                chip->WriteMailbox(0, m0);
+                chip->WriteMailbox(1, m1);
+            }
+            chip->WriteConfig(hs, sHs & 0xFF3DFFFF);
+            chip->WriteConfig(0x44, s44 & ~0x8000u);
+            if (kind == ChipKind::Pci7460) chip->WriteRegister(0x4C, s4c & ~0xC00u);
+            if (kind == ChipKind::Iop730) chip->WriteRegister(ctl, chip->ReadRegister(ctl) | keep);
+
+            EXPECT_EQ(0x07u, chip->ReadConfig(0x3C) & 0xFF);
+            EXPECT_EQ(0x00080000u, chip->ReadConfig(hs) & 0x00080000);
+            EXPECT_EQ(0x2u, chip->ReadConfig(0x44) & 0x3);
+            if (chip->MailboxCount()) {
+                EXPECT_EQ(0xAAAA0000u, chip->ReadMailbox(0));
+                EXPECT_EQ(0xBBBB0000u, chip->ReadMailbox(1));
+            }
+            if (kind == ChipKind::Pci7460) {
+                EXPECT_EQ(0x41u, chip->ReadRegister(0x4C));
+                EXPECT_EQ(0u, chip->ReadRegister(ctl) & 0x60000000) << "reload bit not left set";
+            }
+            if (kind == ChipKind::Iop730) {
+                EXPECT_EQ(0x00800010u, chip->ReadRegister(ctl) & 0x00800010);
+                EXPECT_EQ(hold ? 1u : 0u, chip->ReadRegister(ctl) & 1);
+            }
+        }
+    }
+}
