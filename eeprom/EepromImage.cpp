@@ -72,6 +72,17 @@ void ApplyEepromStep(int chipType, int connectionMode, EepromStep step, void* im
         ExchangeEepromWords(image, size);
 }
 
+void EepromFileToBuffers(int chipType, int connectionMode, const uint8_t* file,
+                         uint8_t* deviceBuffer, uint8_t* working) {
+    const uint32_t size = EepromImageSize(chipType);
+    if (size == 0 || !file || !deviceBuffer || !working) return;
+    std::memmove(deviceBuffer, file, size);
+    ApplyEepromStep(chipType, connectionMode, EepromStep::LoadFile, deviceBuffer, size);
+    std::memmove(working, deviceBuffer, size);
+    if (chipType == kEepromChip7460 || chipType == kEepromChipIop730)
+        ApplyEepromStep(chipType, connectionMode, EepromStep::AfterDeviceRead, working, size);
+}
+
 EepromLoadResult AcceptEepromFile(int chipType, const uint8_t* bytes, size_t bytesRead,
                                   uint8_t* image) {
     const uint32_t size = EepromImageSize(chipType);

@@ -73,6 +73,13 @@ bool EepromStepExchanges(int chipType, int connectionMode, EepromStep step);
 // Exchanges the words of the image in place when EepromStepExchanges says so.
 void ApplyEepromStep(int chipType, int connectionMode, EepromStep step, void* image, size_t size);
 
+// After a successful Load File: the device buffer and the working image the editor then shows,
+// both of EepromImageSize bytes, from the file bytes (word order). The 7420 and 7440 take the
+// file as their working image; the 7460 and IOP730 convert it into the device buffer of the
+// mode and show that as after a device read.
+void EepromFileToBuffers(int chipType, int connectionMode, const uint8_t* file,
+                         uint8_t* deviceBuffer, uint8_t* working);
+
 // Load File. Ok: image holds the first EepromImageSize bytes of the file (a longer file is
 // accepted). OkWithoutClock: an IOP730 file of 256 bytes; image bytes 256-259 then hold
 // kIop730DefaultClock in file order, and the editor shows kIop730NoClockMessage. Failed: the

@@ -8,17 +8,23 @@ constexpr uint64_t Round4(uint64_t n) {
     return (n + 3) & ~uint64_t(3);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// Hex digit values by character, -1 for any other character.
+struct HexTable {
+    int8_t value[256];
+    constexpr HexTable() : value() {
+        for (int c = 0; c < 256; ++c)
+            value[c] = c >= '0' && c <= '9'   ? int8_t(c - '0')
+                       : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
+                       : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
+                                              : int8_t(-1);
+    }
+};
+constexpr HexTable kHex;
 
 // Two hex characters to a byte; -1 when either is not a hex digit.
 int HexByte(const char* p) {
-    int hi = HexDigit(p[0]), lo = HexDigit(p[1]);
-    return hi < 0 || lo < 0 ? -1 : hi << 4 | lo;
+    int hi = kHex.value[uint8_t(p[0])], lo = kHex.value[uint8_t(p[1])];
+    return (hi | lo) < 0 ? -1 : hi << 4 | lo;
 }
 
 bool IsLineEnd(char c) {
@@ -89,6 +95,8 @@ bool SRecordToBinary(const char* text, size_t size, CompressedBinaryImage& image
                      uint32_t& entryPoint, bool bigEndian) {
     image.Reset(bigEndian);
     if (!text || size == 0 || IsLineEnd(text[0])) return false;
+    // No data line gives more bytes than its own text; the end record comes on top.
+    image.Reserve(std::min(size + 8, kImageAllocationLimit));
     uint32_t entry = entryPoint;
     bool any = false;
     size_t pos = 0;
@@ -185,8 +193,10 @@ bool ElfToBinary(const uint8_t* file, size_t size, CompressedBinaryImage& image,
         return false;
     const size_t length = size - 32;
     if (length > kImageAllocationLimit - 16) return false;
+    // A header without data gives just the end record: an empty record at address 0 would
+    // read as the end record itself.
     if (!image.Reserve(16 + Round4(length)) ||
-        !image.AddRecord(ReadImageWord(file + 4, be), file + 32, uint32_t(length)) ||
+        (length && !image.AddRecord(ReadImageWord(file + 4, be), file + 32, uint32_t(length))) ||
         !image.AddEndRecord()) {
         image.Reset(false);
         return false;

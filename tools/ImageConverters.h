@@ -62,7 +62,8 @@ bool CoffToBinary(const uint8_t* file, size_t size, CompressedBinaryImage& image
 
 // "IBM ELF": a 32-byte header, magic 4Fh 50h 52h 00h (a big-endian header) or 00h 52h 50h 4Fh
 // (little-endian), load address at offset 4 and entry point at offset 16, both read in the
-// header's order; the data from offset 32 become one record with little-endian header words.
+// header's order; the data from offset 32 become one record with little-endian header words
+// (a file of just the header gives only the end record).
 bool ElfToBinary(const uint8_t* file, size_t size, CompressedBinaryImage& image,
                  uint32_t& entryPoint);
 

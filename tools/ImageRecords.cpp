@@ -139,17 +139,16 @@ bool CompressedBinaryToFlat(const CompressedBinaryImage& image, std::vector<uint
 bool PrepareSRecordForFlash(uint8_t* image, size_t imageSize, bool bigEndian, uint32_t flashSize) {
     if (!image || flashSize == 0 || (flashSize & (flashSize - 1)) != 0) return false;
     const uint32_t mask = flashSize - 1;
-    std::vector<std::pair<uint64_t, uint64_t>> spans;
-    std::vector<size_t> headers;
+    // First pass: where each record lands; ends fit 32 bits as they stay within flashSize.
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
     ImageRecord rec;
     ImageRecordWalker walk(image, imageSize, bigEndian);
     try {
         while (walk.Next(rec)) {
             if (rec.length == 0) continue;
-            uint64_t start = rec.address & mask;
-            if (start + rec.length > flashSize) return false;
+            uint32_t start = rec.address & mask;
+            if (uint64_t(start) + rec.length > flashSize) return false;
             spans.emplace_back(start, start + rec.length);
-            headers.push_back(rec.offset);
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -158,8 +157,9 @@ bool PrepareSRecordForFlash(uint8_t* image, size_t imageSize, bool bigEndian, ui
     std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
         if (spans[i].first < spans[i - 1].second) return false;
-    for (size_t at : headers)
-        WriteImageWord(image + at, ReadImageWord(image + at, bigEndian) & mask, bigEndian);
+    ImageRecordWalker write(image, imageSize, bigEndian);
+    while (write.Next(rec))
+        if (rec.length) WriteImageWord(image + rec.offset, rec.address & mask, bigEndian);
     return true;
 }
 

@@ -286,11 +286,12 @@ TEST(ElfConverter, RefusesShortOrForeignFiles) {
         uint32_t entry = 0;
         EXPECT_FALSE(ElfToBinary(f->data(), f->size(), image, entry));
     }
-    // Exactly the header: one empty record.
+    // Exactly the header: only the end record.
     CompressedBinaryImage image;
     uint32_t entry = 0;
     EXPECT_TRUE(ElfToBinary(good.data(), 32, image, entry));
-    EXPECT_EQ(image.Size(), 16u);
+    EXPECT_EQ(image.Bytes(), Bytes(8, 0));
+    EXPECT_EQ(entry, 0x100u);
 }
 
 TEST(ConvertProgramImage, MessagesOfEachType) {
