@@ -183,7 +183,10 @@ BOOL CKeltraDoc::OpenPropertiesFile(const char* path) {
     theApp.m_strPropertiesFile = FullPath(path);
     SetModifiedFlag(FALSE);
     theApp.ApplyDeviceProperties();
-    if (CMainFrame* f = Frame()) f->RebuildHotLinksMenu();
+    if (CMainFrame* f = Frame()) {
+        f->ShowPropertiesFile(theApp.m_strPropertiesFile);
+        f->RebuildHotLinksMenu();
+    }
     if (auto* app = dynamic_cast<CDocWinApp*>(AfxGetApp()))
         app->AddToRecentFileList(theApp.m_strPropertiesFile);
     return TRUE;
@@ -210,6 +213,7 @@ BOOL CKeltraDoc::SaveTo(const CString& path) {
     SetModifiedFlag(FALSE);
     theApp.m_strPropertiesFile = FullPath(path);
     theApp.ApplyDeviceProperties();
+    if (CMainFrame* f = Frame()) f->ShowPropertiesFile(theApp.m_strPropertiesFile);
     if (auto* app = dynamic_cast<CDocWinApp*>(AfxGetApp()))
         app->AddToRecentFileList(theApp.m_strPropertiesFile);
     return TRUE;
