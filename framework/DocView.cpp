@@ -101,6 +101,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_SETFOCUS()
+ON_WM_DROPFILES()
 ON_MESSAGE(WM_INITMENUPOPUP, &CDocFrameWnd::OnInitMenuPopup)
 END_MESSAGE_MAP()
 
@@ -239,6 +240,14 @@ void CDocFrameWnd::OnTimer(UINT_PTR id) {
 
 void CDocFrameWnd::OnSetFocus(CWnd*) {
     if (m_pActiveView && m_pActiveView->IsWindow()) ::SetFocus(m_pActiveView->m_hWnd);
+}
+
+void CDocFrameWnd::OnDropFiles(HDROP drop) {
+    char path[MAX_PATH] = "";
+    UINT n = ::DragQueryFileA(drop, 0, path, MAX_PATH);
+    ::DragFinish(drop);
+    CDocument* doc = GetActiveDocument();
+    if (n > 0 && doc) doc->OnOpenDocument(path);
 }
 
 LRESULT CDocFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {

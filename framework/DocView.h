@@ -96,6 +96,8 @@ protected:
     void OnDestroy();
     void OnTimer(UINT_PTR id);
     void OnSetFocus(CWnd* old);
+    // A file dropped on the frame opens in the document.
+    void OnDropFiles(HDROP drop);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override { delete this; }
 

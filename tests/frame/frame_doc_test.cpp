@@ -198,7 +198,9 @@ TEST_F(Document, ExitPromptsAndTheirAnswers) {
         EXPECT_EQ(doc->SaveModified(), c.closes) << c.answer << c.file;
         ASSERT_EQ(boxes.calls.size(), 1u);
         EXPECT_EQ(boxes.calls[0].type, UINT(MB_YESNOCANCEL));
-        if (c.text) EXPECT_EQ(boxes.calls[0].text, c.text);
+        if (c.text) {
+            EXPECT_EQ(boxes.calls[0].text, c.text);
+        }
         EXPECT_EQ(doc->IsModified(), !c.closes || c.answer == IDNO);
     }
     EXPECT_FALSE(ReadAll("doc_a.vek").empty());
