@@ -129,6 +129,7 @@ void Chip::RegisterWrite(uint32_t offset, unsigned width, uint32_t value) {
             uint32_t control = v;
             PowerOnRegisters();
             regs_[kControl / 4] = control;
+            config_[0x3C] = 0; // the interrupt line is lost with the reset
         }
         if ((v & kCtlReload) && !(old & kCtlReload) && present_) {
             Log(Event::Reload, base, v);
