@@ -1040,7 +1040,10 @@ NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     }
     KIRQL before = t_irql;
     NTSTATUS r = DeviceObject->DriverObject->MajorFunction[st->MajorFunction](DeviceObject, Irp);
-    if (t_irql != before) Violation("IRQL_NOT_RESTORED", "dispatch routine changed the IRQL");
+    if (t_irql != before) {
+        t_irql = before;
+        Violation("IRQL_NOT_RESTORED", "dispatch routine changed the IRQL");
+    }
     if (r == STATUS_PENDING && !(st->Control & SL_PENDING_RETURNED))
         Violation("PENDING_NOT_MARKED", "STATUS_PENDING returned without IoMarkIrpPending");
     return r;
