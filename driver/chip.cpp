@@ -53,7 +53,8 @@ ULONG ChipRegisterReadBlock(PDEVICE_EXTENSION Ext, USHORT Offset, ULONG Count, P
     if (!RegistersReachable(Ext, REG_BLOCK_END)) return StatusInvalidAddress;
     ULONG values[REG_BLOCK_END / 4];
     ULONG n = (ULONG)(rounded / 4);
-    for (ULONG i = 0; i < n; i++) values[i] = RegRead(Ext, Offset + 4 * i);
+    for (ULONG i = 0; i < n; i++)
+        values[i] = RegRead(Ext, Offset + 4 * i);
     RtlCopyMemory(Buffer, values, Count);
     return StatusSuccess;
 }

@@ -17,7 +17,8 @@ static const CHAR LocatorNamePrefix[] = "Pci7470-";
 // Prefix followed by the one decimal digit of the device number.
 static VOID FormatNumberedName(PWCHAR Out, const WCHAR* Prefix, ULONG Number) {
     ULONG i = 0;
-    for (; Prefix[i]; i++) Out[i] = Prefix[i];
+    for (; Prefix[i]; i++)
+        Out[i] = Prefix[i];
     Out[i++] = (WCHAR)(L'0' + Number);
     Out[i] = 0;
 }
@@ -52,7 +53,9 @@ extern "C" NTSTATUS NTAPI DriverEntry(PDRIVER_OBJECT DriverObject, PUNICODE_STRI
     return STATUS_SUCCESS;
 }
 
-VOID NTAPI DriverUnload(PDRIVER_OBJECT DriverObject) { UNREFERENCED_PARAMETER(DriverObject); }
+VOID NTAPI DriverUnload(PDRIVER_OBJECT DriverObject) {
+    UNREFERENCED_PARAMETER(DriverObject);
+}
 
 NTSTATUS NTAPI AddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT PhysicalDeviceObject) {
     WCHAR deviceName[32];
@@ -84,9 +87,11 @@ NTSTATUS NTAPI AddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT PhysicalDev
     ext->DeviceNumber = number;
     ext->State = DeviceAdded;
     ULONG i;
-    for (i = 0; LocatorNamePrefix[i]; i++) ext->Locator.Name[i] = LocatorNamePrefix[i];
+    for (i = 0; LocatorNamePrefix[i]; i++)
+        ext->Locator.Name[i] = LocatorNamePrefix[i];
     ext->Locator.Name[i] = (CHAR)('0' + number);
-    for (i = 0; linkName[i]; i++) ext->SymbolicLinkName[i] = linkName[i];
+    for (i = 0; linkName[i]; i++)
+        ext->SymbolicLinkName[i] = linkName[i];
     ext->SymbolicLinkName[i] = 0;
 
     for (i = 0; i < BAR_COUNT; i++) {

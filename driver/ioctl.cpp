@@ -11,9 +11,13 @@ static ULONG GetU32(const UCHAR* B, ULONG Offset) {
     return v;
 }
 
-static USHORT GetU16(const UCHAR* B, ULONG Offset) { return (USHORT)GetU32(B, Offset); }
+static USHORT GetU16(const UCHAR* B, ULONG Offset) {
+    return (USHORT)GetU32(B, Offset);
+}
 
-static VOID PutU32(UCHAR* B, ULONG Offset, ULONG Value) { RtlCopyMemory(B + Offset, &Value, 4); }
+static VOID PutU32(UCHAR* B, ULONG Offset, ULONG Value) {
+    RtlCopyMemory(B + Offset, &Value, 4);
+}
 
 typedef struct _IOCTL_REQUEST {
     PDEVICE_EXTENSION Ext;
@@ -61,15 +65,14 @@ static NTSTATUS OnRegisterRead(IOCTL_REQUEST* R) {
 }
 
 static NTSTATUS OnRegisterWrite(IOCTL_REQUEST* R) {
-    PutU32(R->Buffer, 0,
-           ChipRegisterWrite(R->Ext, GetU16(R->Buffer, 4), GetU32(R->Buffer, 12)));
+    PutU32(R->Buffer, 0, ChipRegisterWrite(R->Ext, GetU16(R->Buffer, 4), GetU32(R->Buffer, 12)));
     return STATUS_SUCCESS;
 }
 
 static NTSTATUS OnRegisterReadBlock(IOCTL_REQUEST* R) {
     ULONG count = GetU32(R->Buffer, 8);
-    ULONG status = ChipRegisterReadBlock(R->Ext, GetU16(R->Buffer, 4), count,
-                                         R->Buffer + IOCTL_PARAM_SIZE);
+    ULONG status =
+        ChipRegisterReadBlock(R->Ext, GetU16(R->Buffer, 4), count, R->Buffer + IOCTL_PARAM_SIZE);
     PutU32(R->Buffer, 0, status);
     if (status == StatusSuccess) R->Information = IOCTL_PARAM_SIZE + count;
     return STATUS_SUCCESS;
@@ -89,8 +92,12 @@ static NTSTATUS OnLocalSpace(IOCTL_REQUEST* R, BOOLEAN Write) {
     return STATUS_SUCCESS;
 }
 
-static NTSTATUS OnLocalSpaceRead(IOCTL_REQUEST* R) { return OnLocalSpace(R, FALSE); }
-static NTSTATUS OnLocalSpaceWrite(IOCTL_REQUEST* R) { return OnLocalSpace(R, TRUE); }
+static NTSTATUS OnLocalSpaceRead(IOCTL_REQUEST* R) {
+    return OnLocalSpace(R, FALSE);
+}
+static NTSTATUS OnLocalSpaceWrite(IOCTL_REQUEST* R) {
+    return OnLocalSpace(R, TRUE);
+}
 
 static const ULONG PortValueAt[3] = {28, 30, 32};
 

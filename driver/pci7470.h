@@ -6,22 +6,22 @@
 
 #define PCI7470_POOL_TAG 0x206D6457u // 'Wdm '
 
-#define BAR_COUNT 7
-#define BAR_ROM   6
+#define BAR_COUNT        7
+#define BAR_ROM          6
 #define BAR_ADDRESS_NONE 0xFFFFFFFFu
 #define BAR_VA_NONE      ((PVOID)(ULONG_PTR)0xFFFFFFFFu)
 
 // Local registers of the chip (BAR0 offsets).
-#define REG_RANGE_ROM   0x10
+#define REG_RANGE_ROM    0x10
 #define REG_REMAP_SPACE0 0x14
-#define REG_REMAP_ROM   0x24
-#define REG_INTCSR      0x4C
-#define REG_CONTROL     0x50
-#define REG_BLOCK_END   0x54
-#define REG_ID_7420     0x70
-#define REG_REV_7420    0x74
-#define REG_ID_730      0xE8
-#define REG_REV_730     0xEC
+#define REG_REMAP_ROM    0x24
+#define REG_INTCSR       0x4C
+#define REG_CONTROL      0x50
+#define REG_BLOCK_END    0x54
+#define REG_ID_7420      0x70
+#define REG_REV_7420     0x74
+#define REG_ID_730       0xE8
+#define REG_REV_730      0xEC
 
 #define CONTROL_EEPROM_PRESENT (1u << 28)
 #define CONTROL_RELOAD         (1u << 29)

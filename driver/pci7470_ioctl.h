@@ -2,7 +2,7 @@
 // Shared by the driver and its callers; little-endian wire format.
 #pragma once
 
-#define PCI7470_DEVICE_TYPE 0x8300u
+#define PCI7470_DEVICE_TYPE    0x8300u
 #define PCI7470_CODE(function) ((PCI7470_DEVICE_TYPE << 16) | ((function) << 2))
 
 #define IOCTL_PCI_CONFIG_READ      PCI7470_CODE(0x800)

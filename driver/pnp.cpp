@@ -77,7 +77,8 @@ static NTSTATUS StartDevice(PDEVICE_EXTENSION Ext, PCM_PARTIAL_RESOURCE_LIST Raw
     NTSTATUS status = BusConfigRead(Ext->DeviceObject, config, 0, sizeof(config));
     if (!NT_SUCCESS(status)) return status;
     // Records of an earlier start must not outlive it.
-    for (ULONG k = 0; k < BAR_COUNT; k++) BarReset(&Ext->Bar[k]);
+    for (ULONG k = 0; k < BAR_COUNT; k++)
+        BarReset(&Ext->Bar[k]);
 
     ULONG count = Raw->Count < Translated->Count ? Raw->Count : Translated->Count;
     for (ULONG i = 0; i < count; i++) {

@@ -97,11 +97,12 @@ struct State {
     std::map<uintptr_t, Mapping> mappings;
     std::vector<PortRange> ports;
     std::vector<PortAccess> stray;
-    std::map<std::wstring, PDEVICE_OBJECT> names;     // lower-case name -> device
-    std::map<std::wstring, std::wstring> links;       // lower-case link -> device name
+    std::map<std::wstring, PDEVICE_OBJECT> names; // lower-case name -> device
+    std::map<std::wstring, std::wstring> links;   // lower-case link -> device name
     std::map<PDEVICE_OBJECT, DeviceInfo> devices;
     std::map<PIRP, IrpInfo> irps;
     std::set<PDRIVER_OBJECT> drivers;
+    std::set<File*> files;
     PDRIVER_OBJECT bus = nullptr;
 };
 
@@ -114,7 +115,8 @@ std::mutex g_waitMu;
 std::condition_variable g_waitCv;
 
 std::wstring Lower(std::wstring s) {
-    for (auto& c : s) c = (wchar_t)std::towlower(c);
+    for (auto& c : s)
+        c = (wchar_t)std::towlower(c);
     return s;
 }
 
@@ -158,7 +160,8 @@ PDRIVER_OBJECT NewDriverObject(const wchar_t* name) {
     d->DriverName.Buffer = (PWSTR)calloc(n + 1, sizeof(WCHAR));
     wcscpy(d->DriverName.Buffer, name);
     d->DriverName.Length = d->DriverName.MaximumLength = (USHORT)(n * sizeof(WCHAR));
-    for (auto& f : d->MajorFunction) f = InvalidDeviceRequest;
+    for (auto& f : d->MajorFunction)
+        f = InvalidDeviceRequest;
     S().drivers.insert(d);
     return d;
 }
@@ -338,32 +341,37 @@ struct File {
 void Reset() {
     State& s = S();
     std::lock_guard<std::recursive_mutex> g(s.mu);
-    for (auto& [p, b] : s.pool) free(p);
+    for (auto& [p, b] : s.pool)
+        free(p);
     s.pool.clear();
     s.perTag.clear();
     s.faults.clear();
     s.nameFaults.clear();
-    for (void* e : s.logEntries) free(e);
+    for (void* e : s.logEntries)
+        free(e);
     s.logEntries.clear();
     s.log.clear();
     s.delays.clear();
     s.now = 0;
     s.wdm110 = s.wdm100 = true;
-    for (auto& [va, m] : s.mappings) munmap((void*)m.reserved, m.reservedSize);
+    for (auto& [va, m] : s.mappings)
+        munmap((void*)m.reserved, m.reservedSize);
     s.mappings.clear();
     s.regions.clear();
     s.ports.clear();
     s.stray.clear();
     s.names.clear();
     s.links.clear();
-    for (auto& [d, info] : s.devices) free(d);
+    for (auto& [d, info] : s.devices)
+        free(d);
     s.devices.clear();
     for (auto& [irp, info] : s.irps) {
         delete info.request;
         free(irp);
     }
     s.irps.clear();
-    for (PDRIVER_OBJECT d : std::set<PDRIVER_OBJECT>(s.drivers)) FreeDriverObject(d);
+    for (PDRIVER_OBJECT d : std::set<PDRIVER_OBJECT>(s.drivers))
+        FreeDriverObject(d);
     s.bus = nullptr;
     t_irql = PASSIVE_LEVEL;
 }
@@ -413,9 +421,15 @@ void ClearFaults() {
     S().nameFaults.clear();
 }
 
-const std::vector<LogEntry>& EventLog() { return S().log; }
-uint64_t Now() { return S().now; }
-const std::vector<Delay>& Delays() { return S().delays; }
+const std::vector<LogEntry>& EventLog() {
+    return S().log;
+}
+uint64_t Now() {
+    return S().now;
+}
+const std::vector<Delay>& Delays() {
+    return S().delays;
+}
 
 void SetWdmVersions(bool has110, bool has100) {
     S().wdm110 = has110;
@@ -432,13 +446,18 @@ void AddPorts(ULONG base, ULONG count, PortTarget* target) {
     S().ports.push_back({base, count, target});
 }
 
-const std::vector<PortAccess>& StrayPorts() { return S().stray; }
-size_t Mappings() { return S().mappings.size(); }
+const std::vector<PortAccess>& StrayPorts() {
+    return S().stray;
+}
+size_t Mappings() {
+    return S().mappings.size();
+}
 
 PDRIVER_OBJECT LoadDriver(DRIVER_INITIALIZE* entry, NTSTATUS* status) {
     PDRIVER_OBJECT d = NewDriverObject(L"\\Driver\\Pci7470");
     UNICODE_STRING path;
-    RtlInitUnicodeString(&path, L"\\Registry\\Machine\\System\\CurrentControlSet\\Services\\Pci7470");
+    RtlInitUnicodeString(&path,
+                         L"\\Registry\\Machine\\System\\CurrentControlSet\\Services\\Pci7470");
     *status = entry(d, &path);
     CheckPassiveAfter("DriverEntry");
     return d;
@@ -475,7 +494,8 @@ NTSTATUS AddDevice(PDRIVER_OBJECT driver, PDEVICE_OBJECT pdo) {
 }
 
 PDEVICE_OBJECT TopOfStack(PDEVICE_OBJECT d) {
-    while (d->AttachedDevice) d = d->AttachedDevice;
+    while (d->AttachedDevice)
+        d = d->AttachedDevice;
     return d;
 }
 
@@ -491,7 +511,8 @@ PDEVICE_OBJECT FindDevice(const std::wstring& path) {
 std::vector<std::wstring> Links() {
     std::lock_guard<std::recursive_mutex> g(S().mu);
     std::vector<std::wstring> r;
-    for (auto& [k, v] : S().links) r.push_back(k);
+    for (auto& [k, v] : S().links)
+        r.push_back(k);
     return r;
 }
 
@@ -531,7 +552,8 @@ NTSTATUS StartDevice(PDEVICE_OBJECT pdo, const std::vector<CM_PARTIAL_RESOURCE_D
         l->List[0].PartialResourceList.Version = 1;
         l->List[0].PartialResourceList.Revision = 1;
         l->List[0].PartialResourceList.Count = (ULONG)v.size();
-        for (size_t i = 0; i < v.size(); i++) l->List[0].PartialResourceList.PartialDescriptors[i] = v[i];
+        for (size_t i = 0; i < v.size(); i++)
+            l->List[0].PartialResourceList.PartialDescriptors[i] = v[i];
         return l;
     };
     PCM_RESOURCE_LIST r = makeList(raw), t = makeList(translated);
@@ -648,6 +670,8 @@ NTSTATUS Open(const std::wstring& path, File** file, ACCESS_MASK access) {
         return st;
     }
     *file = f;
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().files.insert(f);
     return st;
 }
 
@@ -743,6 +767,7 @@ NTSTATUS Close(File* f) {
         dev->ReferenceCount--;
         std::lock_guard<std::recursive_mutex> g(S().mu);
         if (S().devices[dev].deleted && dev->ReferenceCount == 0) FreeDeviceMemory(dev);
+        S().files.erase(f);
         delete f;
     }
     return st;
@@ -754,7 +779,9 @@ using namespace kl;
 
 // ---- Kernel routines ----
 
-KIRQL KeGetCurrentIrql(void) { return t_irql; }
+KIRQL KeGetCurrentIrql(void) {
+    return t_irql;
+}
 
 VOID KeRaiseIrql(KIRQL NewIrql, PKIRQL OldIrql) {
     if (NewIrql < t_irql) Violation("IRQL_NOT_GREATER_OR_EQUAL", "KeRaiseIrql to a lower level");
@@ -767,7 +794,9 @@ VOID KeLowerIrql(KIRQL NewIrql) {
     t_irql = NewIrql;
 }
 
-VOID KeInitializeSpinLock(PKSPIN_LOCK SpinLock) { *SpinLock = 0; }
+VOID KeInitializeSpinLock(PKSPIN_LOCK SpinLock) {
+    *SpinLock = 0;
+}
 
 VOID KeAcquireSpinLock(PKSPIN_LOCK SpinLock, PKIRQL OldIrql) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "KeAcquireSpinLock");
@@ -841,7 +870,9 @@ LONG KeSetEvent(PKEVENT Event, LONG, BOOLEAN) {
     return old;
 }
 
-VOID KeClearEvent(PKEVENT Event) { Event->SignalState = 0; }
+VOID KeClearEvent(PKEVENT Event) {
+    Event->SignalState = 0;
+}
 
 NTSTATUS KeWaitForSingleObject(PVOID Object, KWAIT_REASON, KPROCESSOR_MODE, BOOLEAN,
                                PLARGE_INTEGER Timeout) {
@@ -911,8 +942,12 @@ static void FreePool(PVOID P, ULONG Tag, bool checkTag) {
     free(P);
 }
 
-VOID ExFreePoolWithTag(PVOID P, ULONG Tag) { FreePool(P, Tag, true); }
-VOID ExFreePool(PVOID P) { FreePool(P, 0, false); }
+VOID ExFreePoolWithTag(PVOID P, ULONG Tag) {
+    FreePool(P, Tag, true);
+}
+VOID ExFreePool(PVOID P) {
+    FreePool(P, 0, false);
+}
 
 BOOLEAN IoIsWdmVersionAvailable(UCHAR MajorVersion, UCHAR MinorVersion) {
     if (MajorVersion != 1) return MajorVersion < 1;
@@ -997,7 +1032,7 @@ NTSTATUS IoDeleteSymbolicLink(PUNICODE_STRING SymbolicLinkName) {
     CheckIrqlAtMost(PASSIVE_LEVEL, "IoDeleteSymbolicLink");
     std::lock_guard<std::recursive_mutex> g(S().mu);
     return S().links.erase(Lower(FromUnicode(SymbolicLinkName))) ? STATUS_SUCCESS
-                                                                  : STATUS_OBJECT_NAME_NOT_FOUND;
+                                                                 : STATUS_OBJECT_NAME_NOT_FOUND;
 }
 
 PDEVICE_OBJECT IoAttachDeviceToDeviceStack(PDEVICE_OBJECT SourceDevice,
@@ -1099,7 +1134,8 @@ PIRP IoAllocateIrp(CCHAR StackSize, BOOLEAN) {
 
 VOID IoFreeIrp(PIRP Irp) {
     IrpInfo& info = InfoOf(Irp);
-    if (info.fromHarness) Violation("BAD_IRP", "IoFreeIrp of a request the driver did not allocate");
+    if (info.fromHarness)
+        Violation("BAD_IRP", "IoFreeIrp of a request the driver did not allocate");
     if (Irp->CancelRoutine) Violation("CANCEL_ROUTINE_SET", "IoFreeIrp with a cancel routine set");
     FreeIrpMemory(Irp);
 }
@@ -1107,8 +1143,8 @@ VOID IoFreeIrp(PIRP Irp) {
 PVOID IoAllocateErrorLogEntry(PVOID IoObject, UCHAR EntrySize) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "IoAllocateErrorLogEntry");
     std::lock_guard<std::recursive_mutex> g(S().mu);
-    bool known = S().drivers.count((PDRIVER_OBJECT)IoObject) ||
-                 S().devices.count((PDEVICE_OBJECT)IoObject);
+    bool known =
+        S().drivers.count((PDRIVER_OBJECT)IoObject) || S().devices.count((PDEVICE_OBJECT)IoObject);
     if (!known) Violation("BAD_IO_OBJECT", "error-log entry for an unknown object");
     if (EntrySize < sizeof(IO_ERROR_LOG_PACKET) || EntrySize > ERROR_LOG_MAXIMUM_SIZE)
         return nullptr;
@@ -1139,7 +1175,9 @@ POWER_STATE PoSetPowerState(PDEVICE_OBJECT, POWER_STATE_TYPE, POWER_STATE State)
     return State;
 }
 
-VOID PoStartNextPowerIrp(PIRP) { CheckIrqlAtMost(DISPATCH_LEVEL, "PoStartNextPowerIrp"); }
+VOID PoStartNextPowerIrp(PIRP) {
+    CheckIrqlAtMost(DISPATCH_LEVEL, "PoStartNextPowerIrp");
+}
 
 NTSTATUS PoCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     return IofCallDriver(DeviceObject, Irp);
@@ -1156,8 +1194,8 @@ PVOID MmMapIoSpace(PHYSICAL_ADDRESS PhysicalAddress, SIZE_T NumberOfBytes, MEMOR
         size_t page = (size_t)sysconf(_SC_PAGESIZE);
         size_t lead = phys % page;
         size_t length = (lead + NumberOfBytes + page - 1) / page * page;
-        void* res = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                         -1, 0);
+        void* res =
+            mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (res == MAP_FAILED) return nullptr;
         Mapping m{(uintptr_t)res + lead, NumberOfBytes, (uintptr_t)res, length, r, phys - r.base};
         S().mappings[m.va] = m;
@@ -1171,20 +1209,45 @@ VOID MmUnmapIoSpace(PVOID BaseAddress, SIZE_T NumberOfBytes) {
     std::lock_guard<std::recursive_mutex> g(S().mu);
     auto it = S().mappings.find((uintptr_t)BaseAddress);
     if (it == S().mappings.end()) Violation("BAD_UNMAP", "MmUnmapIoSpace of an address not mapped");
-    if (it->second.size != NumberOfBytes) Violation("BAD_UNMAP", "MmUnmapIoSpace with another size");
+    if (it->second.size != NumberOfBytes)
+        Violation("BAD_UNMAP", "MmUnmapIoSpace with another size");
     munmap((void*)it->second.reserved, it->second.reservedSize);
     S().mappings.erase(it);
 }
 
-UCHAR READ_REGISTER_UCHAR(volatile UCHAR* r) { return (UCHAR)RegRead(r, 1); }
-USHORT READ_REGISTER_USHORT(volatile USHORT* r) { return (USHORT)RegRead(r, 2); }
-ULONG READ_REGISTER_ULONG(volatile ULONG* r) { return RegRead(r, 4); }
-VOID WRITE_REGISTER_UCHAR(volatile UCHAR* r, UCHAR v) { RegWrite(r, 1, v); }
-VOID WRITE_REGISTER_USHORT(volatile USHORT* r, USHORT v) { RegWrite(r, 2, v); }
-VOID WRITE_REGISTER_ULONG(volatile ULONG* r, ULONG v) { RegWrite(r, 4, v); }
-UCHAR READ_PORT_UCHAR(PUCHAR p) { return (UCHAR)PortIn(p, 1); }
-USHORT READ_PORT_USHORT(PUSHORT p) { return (USHORT)PortIn(p, 2); }
-ULONG READ_PORT_ULONG(PULONG p) { return PortIn(p, 4); }
-VOID WRITE_PORT_UCHAR(PUCHAR p, UCHAR v) { PortOut(p, 1, v); }
-VOID WRITE_PORT_USHORT(PUSHORT p, USHORT v) { PortOut(p, 2, v); }
-VOID WRITE_PORT_ULONG(PULONG p, ULONG v) { PortOut(p, 4, v); }
+UCHAR READ_REGISTER_UCHAR(volatile UCHAR* r) {
+    return (UCHAR)RegRead(r, 1);
+}
+USHORT READ_REGISTER_USHORT(volatile USHORT* r) {
+    return (USHORT)RegRead(r, 2);
+}
+ULONG READ_REGISTER_ULONG(volatile ULONG* r) {
+    return RegRead(r, 4);
+}
+VOID WRITE_REGISTER_UCHAR(volatile UCHAR* r, UCHAR v) {
+    RegWrite(r, 1, v);
+}
+VOID WRITE_REGISTER_USHORT(volatile USHORT* r, USHORT v) {
+    RegWrite(r, 2, v);
+}
+VOID WRITE_REGISTER_ULONG(volatile ULONG* r, ULONG v) {
+    RegWrite(r, 4, v);
+}
+UCHAR READ_PORT_UCHAR(PUCHAR p) {
+    return (UCHAR)PortIn(p, 1);
+}
+USHORT READ_PORT_USHORT(PUSHORT p) {
+    return (USHORT)PortIn(p, 2);
+}
+ULONG READ_PORT_ULONG(PULONG p) {
+    return PortIn(p, 4);
+}
+VOID WRITE_PORT_UCHAR(PUCHAR p, UCHAR v) {
+    PortOut(p, 1, v);
+}
+VOID WRITE_PORT_USHORT(PUSHORT p, USHORT v) {
+    PortOut(p, 2, v);
+}
+VOID WRITE_PORT_ULONG(PULONG p, ULONG v) {
+    PortOut(p, 4, v);
+}

@@ -72,25 +72,25 @@ typedef struct _LIST_ENTRY {
 } LIST_ENTRY, *PLIST_ENTRY;
 
 // Status values.
-#define STATUS_SUCCESS                 ((NTSTATUS)0x00000000L)
-#define STATUS_PENDING                 ((NTSTATUS)0x00000103L)
+#define STATUS_SUCCESS                  ((NTSTATUS)0x00000000L)
+#define STATUS_PENDING                  ((NTSTATUS)0x00000103L)
 #define STATUS_MORE_PROCESSING_REQUIRED ((NTSTATUS)0xC0000016L)
-#define STATUS_UNSUCCESSFUL            ((NTSTATUS)0xC0000001L)
-#define STATUS_NOT_IMPLEMENTED         ((NTSTATUS)0xC0000002L)
-#define STATUS_INVALID_PARAMETER       ((NTSTATUS)0xC000000DL)
-#define STATUS_NO_SUCH_DEVICE          ((NTSTATUS)0xC000000EL)
-#define STATUS_INVALID_DEVICE_REQUEST  ((NTSTATUS)0xC0000010L)
-#define STATUS_ACCESS_DENIED           ((NTSTATUS)0xC0000022L)
-#define STATUS_BUFFER_TOO_SMALL        ((NTSTATUS)0xC0000023L)
-#define STATUS_OBJECT_NAME_INVALID     ((NTSTATUS)0xC0000033L)
-#define STATUS_OBJECT_NAME_NOT_FOUND   ((NTSTATUS)0xC0000034L)
-#define STATUS_OBJECT_NAME_COLLISION   ((NTSTATUS)0xC0000035L)
-#define STATUS_OBJECT_PATH_NOT_FOUND   ((NTSTATUS)0xC000003AL)
-#define STATUS_INSUFFICIENT_RESOURCES  ((NTSTATUS)0xC000009AL)
-#define STATUS_NOT_SUPPORTED           ((NTSTATUS)0xC00000BBL)
-#define STATUS_CANCELLED               ((NTSTATUS)0xC0000120L)
-#define STATUS_DELETE_PENDING          ((NTSTATUS)0xC0000056L)
-#define STATUS_DEVICE_NOT_READY        ((NTSTATUS)0xC00000A3L)
+#define STATUS_UNSUCCESSFUL             ((NTSTATUS)0xC0000001L)
+#define STATUS_NOT_IMPLEMENTED          ((NTSTATUS)0xC0000002L)
+#define STATUS_INVALID_PARAMETER        ((NTSTATUS)0xC000000DL)
+#define STATUS_NO_SUCH_DEVICE           ((NTSTATUS)0xC000000EL)
+#define STATUS_INVALID_DEVICE_REQUEST   ((NTSTATUS)0xC0000010L)
+#define STATUS_ACCESS_DENIED            ((NTSTATUS)0xC0000022L)
+#define STATUS_BUFFER_TOO_SMALL         ((NTSTATUS)0xC0000023L)
+#define STATUS_OBJECT_NAME_INVALID      ((NTSTATUS)0xC0000033L)
+#define STATUS_OBJECT_NAME_NOT_FOUND    ((NTSTATUS)0xC0000034L)
+#define STATUS_OBJECT_NAME_COLLISION    ((NTSTATUS)0xC0000035L)
+#define STATUS_OBJECT_PATH_NOT_FOUND    ((NTSTATUS)0xC000003AL)
+#define STATUS_INSUFFICIENT_RESOURCES   ((NTSTATUS)0xC000009AL)
+#define STATUS_NOT_SUPPORTED            ((NTSTATUS)0xC00000BBL)
+#define STATUS_CANCELLED                ((NTSTATUS)0xC0000120L)
+#define STATUS_DELETE_PENDING           ((NTSTATUS)0xC0000056L)
+#define STATUS_DEVICE_NOT_READY         ((NTSTATUS)0xC00000A3L)
 
 #define NT_SUCCESS(s)     (((NTSTATUS)(s)) >= 0)
 #define NT_ERROR(s)       ((((ULONG)(s)) >> 30) == 3)
@@ -160,43 +160,43 @@ typedef VOID NTAPI DRIVER_UNLOAD(struct _DRIVER_OBJECT* DriverObject);
 typedef DRIVER_UNLOAD* PDRIVER_UNLOAD;
 typedef NTSTATUS NTAPI DRIVER_INITIALIZE(struct _DRIVER_OBJECT* DriverObject,
                                          PUNICODE_STRING RegistryPath);
-typedef NTSTATUS NTAPI IO_COMPLETION_ROUTINE(struct _DEVICE_OBJECT* DeviceObject,
-                                             struct _IRP* Irp, PVOID Context);
+typedef NTSTATUS NTAPI IO_COMPLETION_ROUTINE(struct _DEVICE_OBJECT* DeviceObject, struct _IRP* Irp,
+                                             PVOID Context);
 typedef IO_COMPLETION_ROUTINE* PIO_COMPLETION_ROUTINE;
 typedef VOID NTAPI DRIVER_CANCEL(struct _DEVICE_OBJECT* DeviceObject, struct _IRP* Irp);
 typedef DRIVER_CANCEL* PDRIVER_CANCEL;
 
-#define IRP_MJ_CREATE                0x00
-#define IRP_MJ_CLOSE                 0x02
-#define IRP_MJ_READ                  0x03
-#define IRP_MJ_WRITE                 0x04
-#define IRP_MJ_DEVICE_CONTROL        0x0e
+#define IRP_MJ_CREATE                  0x00
+#define IRP_MJ_CLOSE                   0x02
+#define IRP_MJ_READ                    0x03
+#define IRP_MJ_WRITE                   0x04
+#define IRP_MJ_DEVICE_CONTROL          0x0e
 #define IRP_MJ_INTERNAL_DEVICE_CONTROL 0x0f
-#define IRP_MJ_CLEANUP               0x12
-#define IRP_MJ_POWER                 0x16
-#define IRP_MJ_SYSTEM_CONTROL        0x17
-#define IRP_MJ_PNP                   0x1b
-#define IRP_MJ_MAXIMUM_FUNCTION      0x1b
+#define IRP_MJ_CLEANUP                 0x12
+#define IRP_MJ_POWER                   0x16
+#define IRP_MJ_SYSTEM_CONTROL          0x17
+#define IRP_MJ_PNP                     0x1b
+#define IRP_MJ_MAXIMUM_FUNCTION        0x1b
 
-#define IRP_MN_START_DEVICE          0x00
-#define IRP_MN_QUERY_REMOVE_DEVICE   0x01
-#define IRP_MN_REMOVE_DEVICE         0x02
-#define IRP_MN_CANCEL_REMOVE_DEVICE  0x03
-#define IRP_MN_STOP_DEVICE           0x04
-#define IRP_MN_QUERY_STOP_DEVICE     0x05
-#define IRP_MN_CANCEL_STOP_DEVICE    0x06
-#define IRP_MN_READ_CONFIG           0x0f
-#define IRP_MN_WRITE_CONFIG          0x10
-#define IRP_MN_SURPRISE_REMOVAL      0x17
-#define IRP_MN_WAIT_WAKE             0x00
-#define IRP_MN_POWER_SEQUENCE        0x01
-#define IRP_MN_SET_POWER             0x02
-#define IRP_MN_QUERY_POWER           0x03
+#define IRP_MN_START_DEVICE         0x00
+#define IRP_MN_QUERY_REMOVE_DEVICE  0x01
+#define IRP_MN_REMOVE_DEVICE        0x02
+#define IRP_MN_CANCEL_REMOVE_DEVICE 0x03
+#define IRP_MN_STOP_DEVICE          0x04
+#define IRP_MN_QUERY_STOP_DEVICE    0x05
+#define IRP_MN_CANCEL_STOP_DEVICE   0x06
+#define IRP_MN_READ_CONFIG          0x0f
+#define IRP_MN_WRITE_CONFIG         0x10
+#define IRP_MN_SURPRISE_REMOVAL     0x17
+#define IRP_MN_WAIT_WAKE            0x00
+#define IRP_MN_POWER_SEQUENCE       0x01
+#define IRP_MN_SET_POWER            0x02
+#define IRP_MN_QUERY_POWER          0x03
 
 #define PCI_WHICHSPACE_CONFIG 0x0
 #define PCI_WHICHSPACE_ROM    0x52696350
 
-#define SL_PENDING_RETURNED 0x01
+#define SL_PENDING_RETURNED  0x01
 #define SL_INVOKE_ON_CANCEL  0x20
 #define SL_INVOKE_ON_SUCCESS 0x40
 #define SL_INVOKE_ON_ERROR   0x80
@@ -209,16 +209,16 @@ typedef DRIVER_CANCEL* PDRIVER_CANCEL;
 #define FILE_DEVICE_UNKNOWN     0x00000022
 #define FILE_DEVICE_SECURE_OPEN 0x00000100
 
-#define METHOD_BUFFERED   0
-#define METHOD_IN_DIRECT  1
-#define METHOD_OUT_DIRECT 2
-#define METHOD_NEITHER    3
-#define FILE_ANY_ACCESS   0
-#define FILE_READ_DATA    0x0001
-#define FILE_WRITE_DATA   0x0002
+#define METHOD_BUFFERED      0
+#define METHOD_IN_DIRECT     1
+#define METHOD_OUT_DIRECT    2
+#define METHOD_NEITHER       3
+#define FILE_ANY_ACCESS      0
+#define FILE_READ_DATA       0x0001
+#define FILE_WRITE_DATA      0x0002
 #define CTL_CODE(t, f, m, a) (((t) << 16) | ((a) << 14) | ((f) << 2) | (m))
 
-#define IO_NO_INCREMENT 0
+#define IO_NO_INCREMENT        0
 #define ERROR_LOG_MAXIMUM_SIZE 240
 
 typedef enum _SYSTEM_POWER_STATE {
@@ -244,10 +244,10 @@ typedef union _POWER_STATE {
 typedef enum _POWER_STATE_TYPE { SystemPowerState = 0, DevicePowerState = 1 } POWER_STATE_TYPE;
 
 // Resources handed to a start request.
-#define CmResourceTypeNull      0
-#define CmResourceTypePort      1
-#define CmResourceTypeInterrupt 2
-#define CmResourceTypeMemory    3
+#define CmResourceTypeNull            0
+#define CmResourceTypePort            1
+#define CmResourceTypeInterrupt       2
+#define CmResourceTypeMemory          3
 #define CM_RESOURCE_INTERRUPT_LATCHED 1
 #define CM_RESOURCE_PORT_IO           1
 
@@ -450,8 +450,7 @@ typedef struct _IO_ERROR_LOG_PACKET {
     ULONG DumpData[1];
 } IO_ERROR_LOG_PACKET, *PIO_ERROR_LOG_PACKET;
 
-#define CONTAINING_RECORD(address, type, field)                                                  \
-    ((type*)((PCHAR)(address) - offsetof(type, field)))
+#define CONTAINING_RECORD(address, type, field) ((type*)((PCHAR)(address)-offsetof(type, field)))
 
 #define RtlZeroMemory(d, n)    memset((d), 0, (n))
 #define RtlFillMemory(d, n, f) memset((d), (f), (n))
@@ -459,8 +458,12 @@ typedef struct _IO_ERROR_LOG_PACKET {
 #define RtlMoveMemory(d, s, n) memmove((d), (s), (n))
 
 // Lists.
-inline VOID InitializeListHead(PLIST_ENTRY h) { h->Flink = h->Blink = h; }
-inline BOOLEAN IsListEmpty(const LIST_ENTRY* h) { return h->Flink == h; }
+inline VOID InitializeListHead(PLIST_ENTRY h) {
+    h->Flink = h->Blink = h;
+}
+inline BOOLEAN IsListEmpty(const LIST_ENTRY* h) {
+    return h->Flink == h;
+}
 inline BOOLEAN RemoveEntryList(PLIST_ENTRY e) {
     PLIST_ENTRY f = e->Flink, b = e->Blink;
     b->Flink = f;
@@ -487,8 +490,12 @@ inline VOID InsertHeadList(PLIST_ENTRY h, PLIST_ENTRY e) {
     h->Flink = e;
 }
 
-inline LONG InterlockedIncrement(volatile LONG* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline LONG InterlockedDecrement(volatile LONG* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
+inline LONG InterlockedIncrement(volatile LONG* p) {
+    return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline LONG InterlockedDecrement(volatile LONG* p) {
+    return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
 inline LONG InterlockedExchange(volatile LONG* p, LONG v) {
     return __atomic_exchange_n(p, v, __ATOMIC_SEQ_CST);
 }
@@ -562,7 +569,8 @@ NTSTATUS IoCreateDevice(PDRIVER_OBJECT DriverObject, ULONG DeviceExtensionSize,
 VOID IoDeleteDevice(PDEVICE_OBJECT DeviceObject);
 NTSTATUS IoCreateSymbolicLink(PUNICODE_STRING SymbolicLinkName, PUNICODE_STRING DeviceName);
 NTSTATUS IoDeleteSymbolicLink(PUNICODE_STRING SymbolicLinkName);
-PDEVICE_OBJECT IoAttachDeviceToDeviceStack(PDEVICE_OBJECT SourceDevice, PDEVICE_OBJECT TargetDevice);
+PDEVICE_OBJECT IoAttachDeviceToDeviceStack(PDEVICE_OBJECT SourceDevice,
+                                           PDEVICE_OBJECT TargetDevice);
 VOID IoDetachDevice(PDEVICE_OBJECT TargetDevice);
 NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 VOID IofCompleteRequest(PIRP Irp, CCHAR PriorityBoost);

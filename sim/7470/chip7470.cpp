@@ -5,7 +5,9 @@
 namespace sim7470 {
 
 namespace {
-uint32_t WidthMask(unsigned width) { return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1; }
+uint32_t WidthMask(unsigned width) {
+    return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
+}
 } // namespace
 
 Chip::Chip(Variant variant) : variant_(variant) {
@@ -18,15 +20,18 @@ Chip::Chip(Variant variant) : variant_(variant) {
     default: break;
     }
     ConfigSet(0x00, (uint32_t)device << 16 | kVendor);
-    ConfigSet(0x04, 0x02800000);                           // status: medium timing, fast b2b
-    ConfigSet(0x08, 0x06800000 | (variant == Variant::Chip7472 ? 2 : variant == Variant::Chip7440 ? 0xB : 1));
+    ConfigSet(0x04, 0x02800000); // status: medium timing, fast b2b
+    ConfigSet(0x08, 0x06800000 | (variant == Variant::Chip7472   ? 2
+                                  : variant == Variant::Chip7440 ? 0xB
+                                                                 : 1));
     ConfigSet(0x3C, 0x00000100); // interrupt pin A
     ConfigSet(0x4C, variant == Variant::Chip7460 ? 3 : 0);
     writable_[0x04 / 4] = 0x00000547;
     clearOnOne_[0x04 / 4] = 0xF8000000;
     writable_[0x0C / 4] = 0x0000FFFF;
     writable_[0x3C / 4] = 0x000000FF;
-    for (unsigned k = 0; k < 7; k++) SetBarSize(k, 0, false);
+    for (unsigned k = 0; k < 7; k++)
+        SetBarSize(k, 0, false);
     PowerOnRegisters();
 }
 
@@ -133,7 +138,8 @@ void Chip::RegisterWrite(uint32_t offset, unsigned width, uint32_t value) {
         }
         if ((v & kCtlReload) && !(old & kCtlReload) && present_) {
             Log(Event::Reload, base, v);
-            for (auto& [off, val] : reload_) regs_[(off & 0xFC) / 4] = val;
+            for (auto& [off, val] : reload_)
+                regs_[(off & 0xFC) / 4] = val;
         }
         if (eeprom_)
             eeprom_->Lines((v & kCtlClock) != 0, (v & kCtlSelect) != 0, (v & kCtlDataIn) != 0);
@@ -186,9 +192,13 @@ void Chip::SetLocalByte(uint32_t address, uint8_t value) {
     it->second[address & 0xFFF] = value;
 }
 
-void Chip::SetEepromPresent(bool present) { present_ = present; }
+void Chip::SetEepromPresent(bool present) {
+    present_ = present;
+}
 
-void Chip::SetLocalInterrupt(int line, bool active) { line_[line == 2 ? 1 : 0] = active; }
+void Chip::SetLocalInterrupt(int line, bool active) {
+    line_[line == 2 ? 1 : 0] = active;
+}
 
 bool Chip::InterruptAsserted() const {
     uint32_t v = regs_[kIntCsr / 4];

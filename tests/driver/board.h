@@ -6,8 +6,6 @@
 #include "klayer_harness.h"
 #include "pci7470.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
 
@@ -42,7 +40,9 @@ public:
     void Install();
     std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Resources() const;
 
-    ULONG Read(uint64_t offset, unsigned width) override { return chip.RegisterRead((uint32_t)offset, width); }
+    ULONG Read(uint64_t offset, unsigned width) override {
+        return chip.RegisterRead((uint32_t)offset, width);
+    }
     void Write(uint64_t offset, unsigned width, ULONG value) override {
         chip.RegisterWrite((uint32_t)offset, width, value);
     }
@@ -71,7 +71,9 @@ private:
     };
     struct Config : kl::ConfigTarget {
         Board* b;
-        ULONG ReadConfig(ULONG o, void* buf, ULONG n) override { return b->chip.ConfigRead(o, buf, n); }
+        ULONG ReadConfig(ULONG o, void* buf, ULONG n) override {
+            return b->chip.ConfigRead(o, buf, n);
+        }
         ULONG WriteConfig(ULONG o, const void* buf, ULONG n) override {
             return b->chip.ConfigWrite(o, buf, n);
         }
@@ -98,25 +100,6 @@ struct Params {
     }
     uint8_t* Data() { return &b[IOCTL_PARAM_SIZE]; }
     ULONG Size() const { return (ULONG)b.size(); }
-};
-
-// Driver loaded, fresh layer; every test ends with the devices removed and nothing leaked.
-class DriverTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Adds (and optionally starts) the board's device; returns its device object.
-    PDEVICE_OBJECT AddBoard(Board& b, bool start = true);
-    PDEVICE_EXTENSION Ext(PDEVICE_OBJECT fdo) { return (PDEVICE_EXTENSION)fdo->DeviceExtension; }
-    void Remove(PDEVICE_OBJECT pdo);
-    kl::File* OpenDevice(const std::wstring& name = L"\\DosDevices\\Pci7470-0");
-    // Sends the block as input and output; returns the request status.
-    NTSTATUS Call(kl::File* f, ULONG code, Params& p, ULONG* returned = nullptr);
-
-    PDRIVER_OBJECT driver = nullptr;
-    std::vector<PDEVICE_OBJECT> pdos;
-    std::vector<kl::File*> files;
 };
 
 } // namespace board

@@ -1,6 +1,6 @@
 // Chip and configuration-space access through the I/O-control interface, against the
 // simulated 7470: every refusal leaves the chip and the local bus untouched.
-#include "board.h"
+#include "fixture.h"
 
 using namespace board;
 using sim7470::Chip;
@@ -33,7 +33,8 @@ protected:
     }
     size_t RegisterWrites() const {
         size_t n = 0;
-        for (auto& e : b.chip.events) n += e.kind == Event::RegisterWrite;
+        for (auto& e : b.chip.events)
+            n += e.kind == Event::RegisterWrite;
         return n;
     }
 
@@ -51,7 +52,7 @@ TEST_F(ChipTest, StartRecordsTheBarsAndTheIds) {
         unsigned bar;
         uint32_t size;
         bool io, mapped;
-    } cases[] = {{0, kBar0Size, false, true},  {1, kIoBarSize, true, false},
+    } cases[] = {{0, kBar0Size, false, true},   {1, kIoBarSize, true, false},
                  {2, kSpace0Size, false, true}, {3, kSpace1Size, false, true},
                  {4, 0, false, false},          {5, 0x100, true, false},
                  {6, kRomSize, false, true}};
@@ -83,9 +84,10 @@ TEST_F(ChipTest, RegisterReadAndWriteCheckTheOffset) {
     struct {
         uint32_t offset;
         uint32_t status;
-    } cases[] = {{0x28, StatusSuccess}, {0x50, StatusSuccess},       {0x00, StatusSuccess},
-                 {0x54, StatusInvalidRegister}, {0x02, StatusInvalidRegister},
-                 {0xFFFC, StatusInvalidRegister}, {0x10028, StatusSuccess}}; // u16 field
+    } cases[] = {{0x28, StatusSuccess},         {0x50, StatusSuccess},
+                 {0x00, StatusSuccess},         {0x54, StatusInvalidRegister},
+                 {0x02, StatusInvalidRegister}, {0xFFFC, StatusInvalidRegister},
+                 {0x10028, StatusSuccess}}; // u16 field
     for (auto& c : cases) {
         uint32_t status = 0;
         uint32_t v = RegRead(c.offset, &status);
@@ -105,13 +107,14 @@ TEST_F(ChipTest, RegisterReadAndWriteCheckTheOffset) {
 }
 
 TEST_F(ChipTest, RegisterBlockCopiesExactlyTheCount) {
-    for (uint32_t o = 0; o < 0x54; o += 4) b.chip.SetRegister(o, 0x01010101u * (o / 4 + 1));
+    for (uint32_t o = 0; o < 0x54; o += 4)
+        b.chip.SetRegister(o, 0x01010101u * (o / 4 + 1));
     struct {
         uint32_t offset, count, status;
-    } cases[] = {{0x40, 20, StatusSuccess},      {0x44, 17, StatusInvalidRegister},
-                 {0x00, 0x54, StatusSuccess},    {0x00, 5, StatusSuccess},
-                 {0x10, 0, StatusSuccess},       {0x02, 4, StatusInvalidRegister},
-                 {0x54, 0, StatusSuccess},       {0x58, 0, StatusInvalidRegister}};
+    } cases[] = {{0x40, 20, StatusSuccess},   {0x44, 17, StatusInvalidRegister},
+                 {0x00, 0x54, StatusSuccess}, {0x00, 5, StatusSuccess},
+                 {0x10, 0, StatusSuccess},    {0x02, 4, StatusInvalidRegister},
+                 {0x54, 0, StatusSuccess},    {0x58, 0, StatusInvalidRegister}};
     for (auto& c : cases) {
         Params p(c.count);
         p.Set(4, c.offset).Set(8, c.count);
@@ -165,7 +168,8 @@ TEST_F(ChipTest, LocalSpaceReadChecksSpaceSizeAlignmentAndBounds) {
         {10, 0x0000, 0, 16, 2, StatusSuccess},
         {10, 0xFFFC, 0, 8, 2, StatusInvalidSize},
     };
-    for (uint32_t a = 0; a < 0x20000; a += 0x100) b.chip.SetLocalByte(a + 7, (uint8_t)(a >> 8));
+    for (uint32_t a = 0; a < 0x20000; a += 0x100)
+        b.chip.SetLocalByte(a + 7, (uint8_t)(a >> 8));
     for (auto& c : cases) {
         b.chip.localLog.clear();
         size_t writes = RegisterWrites();
@@ -191,14 +195,16 @@ TEST_F(ChipTest, LocalSpaceReadChecksSpaceSizeAlignmentAndBounds) {
 
 TEST_F(ChipTest, RemappedAccessMovesTheWindowAtBoundariesAndRestoresIt) {
     // Space 1: a 4 KB window, remap 00100001h.
-    for (uint32_t i = 0; i < 16; i++) b.chip.SetLocalByte(0x00200FF8 + i, (uint8_t)(0xA0 + i));
+    for (uint32_t i = 0; i < 16; i++)
+        b.chip.SetLocalByte(0x00200FF8 + i, (uint8_t)(0xA0 + i));
     b.chip.events.clear();
     Params p(16);
     p.Set(4, 1).Set(8, 0x00200FF8).Set(20, 16).Set(24, 1);
     p.b[12] = 1;
     EXPECT_EQ(Call(f, IOCTL_LOCAL_SPACE_READ, p), STATUS_SUCCESS);
     EXPECT_EQ(p.Get(0), (uint32_t)StatusSuccess);
-    for (uint32_t i = 0; i < 16; i++) EXPECT_EQ(p.Data()[i], 0xA0 + i);
+    for (uint32_t i = 0; i < 16; i++)
+        EXPECT_EQ(p.Data()[i], 0xA0 + i);
     std::vector<uint32_t> remaps;
     for (auto& e : b.chip.events)
         if (e.kind == Event::RegisterWrite && e.offset == 0x18) remaps.push_back(e.value);
@@ -210,10 +216,8 @@ TEST_F(ChipTest, RangeRegisterRewrittenByTheCallerNeverReachesPastTheMapping) {
     // A range of 0 claims a 256 MB window behind the 4 KB BAR of space 1.
     ASSERT_EQ(RegWrite(0x04, 0x00000000), (uint32_t)StatusSuccess);
     const SpaceCase cases[] = {
-        {1, 0x2000, 0, 4, 2, StatusInvalidSize},
-        {1, 0x0FFC, 0, 8, 2, StatusInvalidSize},
-        {1, 0x1000, 1, 4, 2, StatusInvalidSize},
-        {1, 0x0000, 1, 0x2000, 2, StatusInvalidSize},
+        {1, 0x2000, 0, 4, 2, StatusInvalidSize}, {1, 0x0FFC, 0, 8, 2, StatusInvalidSize},
+        {1, 0x1000, 1, 4, 2, StatusInvalidSize}, {1, 0x0000, 1, 0x2000, 2, StatusInvalidSize},
         {1, 0x0FF0, 0, 16, 2, StatusSuccess},
     };
     for (auto& c : cases) {
@@ -242,12 +246,14 @@ TEST_F(ChipTest, RangeRegisterRewrittenByTheCallerNeverReachesPastTheMapping) {
 TEST_F(ChipTest, LocalSpaceWriteReachesTheLocalBus) {
     Params p(8);
     p.Set(4, 0).Set(8, 0x100).Set(20, 8).Set(24, 0);
-    for (int i = 0; i < 8; i++) p.Data()[i] = (uint8_t)(0x30 + i);
+    for (int i = 0; i < 8; i++)
+        p.Data()[i] = (uint8_t)(0x30 + i);
     ULONG n = 0;
     EXPECT_EQ(Call(f, IOCTL_LOCAL_SPACE_WRITE, p, &n), STATUS_SUCCESS);
     EXPECT_EQ(p.Get(0), (uint32_t)StatusSuccess);
     EXPECT_EQ(n, IOCTL_PARAM_SIZE);
-    for (uint32_t i = 0; i < 8; i++) EXPECT_EQ(b.chip.LocalByte(0x100 + i), 0x30 + i);
+    for (uint32_t i = 0; i < 8; i++)
+        EXPECT_EQ(b.chip.LocalByte(0x100 + i), 0x30 + i);
     // Input shorter than its count: refused, nothing written.
     b.chip.localLog.clear();
     Params q(4);
@@ -348,8 +354,9 @@ TEST_F(ChipTest, UnknownCodesAndShortBuffersFailWithoutWritingAnything) {
                        IOCTL_REGISTER_READ | 1u, 0x00220000u}) {
         std::vector<uint8_t> in(IOCTL_PARAM_SIZE, 0x11), out(IOCTL_PARAM_SIZE, 0xEE);
         ULONG n = 7;
-        EXPECT_EQ(kl::Ioctl(f, code, in.data(), (ULONG)in.size(), out.data(), (ULONG)out.size(), &n),
-                  STATUS_NOT_IMPLEMENTED)
+        EXPECT_EQ(
+            kl::Ioctl(f, code, in.data(), (ULONG)in.size(), out.data(), (ULONG)out.size(), &n),
+            STATUS_NOT_IMPLEMENTED)
             << std::hex << code;
         EXPECT_EQ(n, 0u);
         EXPECT_EQ(out, std::vector<uint8_t>(IOCTL_PARAM_SIZE, 0xEE));
@@ -489,7 +496,8 @@ TEST_F(ResetTest, WithoutEepromOnlyTheSoftwareResetIsPulsed) {
     EXPECT_EQ(w[1].second - w[0].second, 100u * 10000); // 100 ms
     ASSERT_EQ(kl::Delays().size(), 1u);
     EXPECT_FALSE(kl::Delays()[0].alertable);
-    for (auto& e : b.chip.events) EXPECT_NE(e.kind, Event::Reload);
+    for (auto& e : b.chip.events)
+        EXPECT_NE(e.kind, Event::Reload);
 }
 
 TEST_F(ResetTest, WithEepromReloadsAndRestoresInterruptState) {

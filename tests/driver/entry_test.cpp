@@ -1,5 +1,5 @@
 // Driver entry, device objects and names, create/close/cleanup, the outstanding-request count.
-#include "board.h"
+#include "fixture.h"
 
 using namespace board;
 

@@ -13,7 +13,9 @@ namespace {
 std::function<NTSTATUS(PDEVICE_OBJECT, PIRP)> g_action;
 PDEVICE_OBJECT g_device;
 
-NTSTATUS NTAPI Dispatch(PDEVICE_OBJECT d, PIRP irp) { return g_action(d, irp); }
+NTSTATUS NTAPI Dispatch(PDEVICE_OBJECT d, PIRP irp) {
+    return g_action(d, irp);
+}
 
 NTSTATUS NTAPI CreateClose(PDEVICE_OBJECT, PIRP irp) {
     irp->IoStatus.Status = STATUS_SUCCESS;
@@ -106,7 +108,8 @@ TEST_F(KlayerTest, RequestCompletionMisuse) {
          }},
         {"", [](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS, 8); }},
     };
-    for (auto& c : cases) EXPECT_EQ(Run(c.action), c.rule) << c.rule;
+    for (auto& c : cases)
+        EXPECT_EQ(Run(c.action), c.rule) << c.rule;
 }
 
 TEST_F(KlayerTest, BufferedIoCopiesBackOnlyOnSuccess) {
@@ -117,8 +120,9 @@ TEST_F(KlayerTest, BufferedIoCopiesBackOnlyOnSuccess) {
         auto* b = (uint8_t*)irp->AssociatedIrp.SystemBuffer;
         EXPECT_EQ(b[0], 0x42); // input copied in
         NTSTATUS status = b[1] ? STATUS_SUCCESS : STATUS_UNSUCCESSFUL;
-        std::memset(b, 0x77, p.OutputBufferLength > p.InputBufferLength ? p.OutputBufferLength
-                                                                        : p.InputBufferLength);
+        std::memset(b, 0x77,
+                    p.OutputBufferLength > p.InputBufferLength ? p.OutputBufferLength
+                                                               : p.InputBufferLength);
         return Complete(irp, status, NT_SUCCESS(status) ? 3 : 0);
     };
     uint8_t in[16] = {0x42, 1}, out[32];

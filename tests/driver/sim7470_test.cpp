@@ -20,8 +20,10 @@ TEST(Sim7470, ConfigurationWriteMasksAndWriteOneToClear) {
 }
 
 TEST(Sim7470, Register04HighBitsStickOnlyOutsideThe7470Family) {
-    for (auto [v, sticks] : {std::pair{Variant::Chip7470, false}, {Variant::Chip7460, false},
-                             {Variant::Chip7420, true}, {Variant::Unknown, true}}) {
+    for (auto [v, sticks] : {std::pair{Variant::Chip7470, false},
+                             {Variant::Chip7460, false},
+                             {Variant::Chip7420, true},
+                             {Variant::Unknown, true}}) {
         Chip c(v);
         c.RegisterWrite(0x04, 4, 0xF0000001);
         EXPECT_EQ(c.Register(0x04), sticks ? 0xF0000001u : 0x00000001u);
