@@ -8,6 +8,7 @@ Board::Board(sim7470::Variant v, unsigned n) : chip(v), n_(n) {
     space1_.space = 1;
     rom_.space = sim7470::Chip::kSpaceRom;
     regPorts_.b = this;
+    space3_.b = this;
     busPorts_.b = this;
     config_.b = this;
     chip.clock = kl::Now;
@@ -41,6 +42,7 @@ void Board::Install() {
     kl::AddPhysical(Mem(kSpace1), kSpace1Size, &space1_);
     kl::AddPhysical(Mem(kRom), kRomSize, &rom_);
     kl::AddPorts(Port(kIoBar), kIoBarSize, &regPorts_);
+    kl::AddPorts(Port(kSpace3Port), 0x100, &space3_);
     if (n_ == 0) kl::AddPorts(0xCF8, 8, &busPorts_);
     pdo = kl::CreatePdo(&config_);
 }

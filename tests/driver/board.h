@@ -64,6 +64,11 @@ private:
         ULONG In(ULONG o, unsigned w) override { return b->chip.RegisterRead(o, w); }
         void Out(ULONG o, unsigned w, ULONG v) override { b->chip.RegisterWrite(o, w, v); }
     };
+    struct SpacePorts : kl::PortTarget {
+        Board* b;
+        ULONG In(ULONG o, unsigned w) override { return b->chip.SpaceRead(3, o, w); }
+        void Out(ULONG o, unsigned w, ULONG v) override { b->chip.SpaceWrite(3, o, w, v); }
+    };
     struct BusPorts : kl::PortTarget {
         Board* b;
         ULONG In(ULONG o, unsigned w) override { return b->bus.In(o, w); }
@@ -81,6 +86,7 @@ private:
     unsigned n_;
     Space space0_, space1_, rom_;
     RegPorts regPorts_;
+    SpacePorts space3_;
     BusPorts busPorts_;
     Config config_;
 };

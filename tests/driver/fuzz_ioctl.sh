@@ -7,6 +7,7 @@ seconds=${1:-300}
 shift || true
 out=${KELTRA_FUZZ_DIR:-$root/build/fuzz}
 mkdir -p "$out/corpus"
+cp -n "$root"/tests/driver/fuzz_corpus/* "$out/corpus/" 2>/dev/null || true
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -DKELTRA_KERNEL_NATIVE -I"$root/driver" -I"$root/driver/klayer" -I"$root/sim/7470" \
     -I"$root/tests/driver" "$root"/driver/*.cpp "$root/driver/klayer/klayer.cpp" \
