@@ -15,6 +15,18 @@
 #include <thread>
 
 namespace kl {
+
+// A device-control request the driver left pending.
+struct Request {
+    PIRP irp;
+    File* file;
+    void* system;
+    void* out;
+    ULONG outLength;
+    ULONG method;
+    bool done = false;
+};
+
 namespace {
 
 [[noreturn]] void Violation(const std::string& rule, const std::string& what) {
@@ -22,6 +34,7 @@ namespace {
 }
 
 thread_local KIRQL t_irql = PASSIVE_LEVEL;
+KSPIN_LOCK g_cancelLock;
 
 ULONG_PTR ThreadTag() {
     static std::atomic<ULONG_PTR> next{1};
@@ -68,18 +81,7 @@ struct DeviceInfo {
 struct IrpInfo {
     bool fromHarness = false;
     bool completed = false;
-    struct Request* request = nullptr;
-};
-
-struct Request {
-    PIRP irp;
-    File* file;
-    void* out;
-    ULONG outLength;
-    ULONG method;
-    bool done = false;
-    NTSTATUS status = STATUS_PENDING;
-    ULONG_PTR information = 0;
+    Request* request = nullptr;
 };
 
 struct State {
@@ -366,6 +368,7 @@ void Reset() {
         free(d);
     s.devices.clear();
     for (auto& [irp, info] : s.irps) {
+        if (info.request) free(info.request->system);
         delete info.request;
         free(irp);
     }
@@ -374,6 +377,7 @@ void Reset() {
         FreeDriverObject(d);
     s.bus = nullptr;
     t_irql = PASSIVE_LEVEL;
+    g_cancelLock = 0;
 }
 
 size_t PoolBlocks(ULONG tag) {
@@ -675,9 +679,50 @@ NTSTATUS Open(const std::wstring& path, File** file, ACCESS_MASK access) {
     return st;
 }
 
+namespace {
+
+// Information and copy-back of a completed device-control request; frees it.
+NTSTATUS FinishIoctl(PIRP irp, void* system, ULONG outLength, ULONG method, ULONG* returned) {
+    NTSTATUS status = irp->IoStatus.Status;
+    ULONG_PTR n = irp->IoStatus.Information;
+    free(system);
+    FreeIrpMemory(irp);
+    if (NT_ERROR(status)) {
+        if (n) Violation("INFORMATION_ON_ERROR", "error status with a byte count");
+    } else if (method == METHOD_BUFFERED) {
+        if (n > outLength)
+            Violation("INFORMATION_TOO_LARGE", "byte count beyond the output buffer");
+        if (returned) *returned = (ULONG)n;
+    } else if (returned) {
+        *returned = (ULONG)n;
+    }
+    return status;
+}
+
+void CloseNow(File* f) {
+    SendFileIrp(f, FileIrp(f, IRP_MJ_CLOSE), "close");
+    PDEVICE_OBJECT dev = f->device;
+    dev->ReferenceCount--;
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    if (S().devices[dev].deleted && dev->ReferenceCount == 0) FreeDeviceMemory(dev);
+    S().files.erase(f);
+    delete f;
+}
+
+} // namespace
+
 NTSTATUS Ioctl(File* f, ULONG code, const void* in, ULONG inLength, void* out, ULONG outLength,
                ULONG* returned) {
+    Request* pending = nullptr;
+    NTSTATUS st = IoctlAsync(f, code, in, inLength, out, outLength, returned, &pending);
+    if (pending) Violation("HARNESS", "request left pending; use IoctlAsync");
+    return st;
+}
+
+NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* out, ULONG outLength,
+                    ULONG* returned, Request** pending) {
     if (returned) *returned = 0;
+    *pending = nullptr;
     ULONG method = code & 3;
     PIRP irp = FileIrp(f, IRP_MJ_DEVICE_CONTROL);
     PIO_STACK_LOCATION st = IoGetNextIrpStackLocation(irp);
@@ -709,33 +754,58 @@ NTSTATUS Ioctl(File* f, ULONG code, const void* in, ULONG inLength, void* out, U
         if (!info.completed) {
             if (r != STATUS_PENDING)
                 Violation("IRP_NOT_COMPLETED", "dispatch returned without completing the request");
-            auto* req = new Request{irp, f, out, outLength, method};
+            auto* req = new Request{irp, f, system, out, outLength, method};
             info.request = req;
             f->pending.push_back(req);
+            *pending = req;
             return STATUS_PENDING;
         }
         status = irp->IoStatus.Status;
         if (r != STATUS_PENDING && r != status)
             Violation("STATUS_MISMATCH", "dispatch returned a status other than the request's");
         ULONG_PTR n = irp->IoStatus.Information;
-        if (NT_ERROR(status)) {
-            if (n) Violation("INFORMATION_ON_ERROR", "error status with a byte count");
-        } else if (method == METHOD_BUFFERED) {
-            if (n > outLength)
-                Violation("INFORMATION_TOO_LARGE", "byte count beyond the output buffer");
-            if (n && out) memcpy(out, system, n);
-            if (returned) *returned = (ULONG)n;
-        } else if (returned) {
-            *returned = (ULONG)n;
-        }
+        if (method == METHOD_BUFFERED && !NT_ERROR(status) && n <= outLength && n && out)
+            memcpy(out, system, n);
     } catch (...) {
         free(system);
         FreeIrpMemory(irp);
         throw;
     }
-    free(system);
-    FreeIrpMemory(irp);
-    return status;
+    return FinishIoctl(irp, system, outLength, method, returned);
+}
+
+bool Done(const Request* r) {
+    return r->done;
+}
+
+NTSTATUS Collect(Request* r, ULONG* returned) {
+    if (!r->done) Violation("HARNESS", "request collected before it completed");
+    File* f = r->file;
+    PIRP irp = r->irp;
+    ULONG_PTR n = irp->IoStatus.Information;
+    if (r->method == METHOD_BUFFERED && !NT_ERROR(irp->IoStatus.Status) && n <= r->outLength && n &&
+        r->out)
+        memcpy(r->out, r->system, n);
+    f->pending.erase(std::find(f->pending.begin(), f->pending.end(), r));
+    void* system = r->system;
+    ULONG outLength = r->outLength, method = r->method;
+    delete r;
+    NTSTATUS st = FinishIoctl(irp, system, outLength, method, returned);
+    if (f->cleanedUp && f->pending.empty()) CloseNow(f);
+    return st;
+}
+
+BOOLEAN Cancel(Request* r) {
+    return IoCancelIrp(r->irp);
+}
+
+void CancelIo(File* f) {
+    for (Request* r : std::vector<Request*>(f->pending))
+        if (!r->done) IoCancelIrp(r->irp);
+}
+
+size_t PendingCount(File* f) {
+    return f->pending.size();
 }
 
 namespace {
@@ -761,15 +831,8 @@ NTSTATUS Write(File* f, const void* buffer, ULONG length, ULONG* returned) {
 NTSTATUS Close(File* f) {
     NTSTATUS st = SendFileIrp(f, FileIrp(f, IRP_MJ_CLEANUP), "cleanup");
     f->cleanedUp = true;
-    if (f->pending.empty()) {
-        SendFileIrp(f, FileIrp(f, IRP_MJ_CLOSE), "close");
-        PDEVICE_OBJECT dev = f->device;
-        dev->ReferenceCount--;
-        std::lock_guard<std::recursive_mutex> g(S().mu);
-        if (S().devices[dev].deleted && dev->ReferenceCount == 0) FreeDeviceMemory(dev);
-        S().files.erase(f);
-        delete f;
-    }
+    // Close follows once the handle's last request has completed.
+    if (f->pending.empty()) CloseNow(f);
     return st;
 }
 
@@ -1118,12 +1181,32 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
         Violation("IRP_COMPLETED_WITHOUT_OWNER",
                   "a request the driver allocated reached the I/O manager");
     info.completed = true;
-    if (Request* req = info.request) {
-        // A pending request: finish it for its file now.
-        req->done = true;
-        req->status = Irp->IoStatus.Status;
-        req->information = Irp->IoStatus.Information;
+    if (Request* req = info.request) req->done = true; // the harness collects it
+}
+
+VOID IoAcquireCancelSpinLock(PKIRQL Irql) {
+    KeAcquireSpinLock(&g_cancelLock, Irql);
+}
+VOID IoReleaseCancelSpinLock(KIRQL Irql) {
+    KeReleaseSpinLock(&g_cancelLock, Irql);
+}
+
+BOOLEAN IoCancelIrp(PIRP Irp) {
+    CheckIrqlAtMost(DISPATCH_LEVEL, "IoCancelIrp");
+    KIRQL irql;
+    IoAcquireCancelSpinLock(&irql);
+    Irp->Cancel = TRUE;
+    PDRIVER_CANCEL routine = IoSetCancelRoutine(Irp, NULL);
+    if (!routine) {
+        IoReleaseCancelSpinLock(irql);
+        return FALSE;
     }
+    Irp->CancelIrql = irql;
+    // The routine releases the cancel spin lock itself.
+    routine(Irp->Tail.Overlay.CurrentStackLocation->DeviceObject, Irp);
+    if (KeGetCurrentIrql() != irql)
+        Violation("CANCEL_SPIN_LOCK_HELD", "cancel routine kept the lock");
+    return TRUE;
 }
 
 PIRP IoAllocateIrp(CCHAR StackSize, BOOLEAN) {

@@ -577,6 +577,9 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR PriorityBoost);
 #define IoCallDriver(d, i)      IofCallDriver((d), (i))
 #define IoCompleteRequest(i, b) IofCompleteRequest((i), (b))
 PIRP IoAllocateIrp(CCHAR StackSize, BOOLEAN ChargeQuota);
+BOOLEAN IoCancelIrp(PIRP Irp);
+VOID IoAcquireCancelSpinLock(PKIRQL Irql);
+VOID IoReleaseCancelSpinLock(KIRQL Irql);
 VOID IoFreeIrp(PIRP Irp);
 PVOID IoAllocateErrorLogEntry(PVOID IoObject, UCHAR EntrySize);
 VOID IoWriteErrorLogEntry(PVOID ElEntry);

@@ -108,13 +108,23 @@ NTSTATUS PnpRequest(PDEVICE_OBJECT pdo, UCHAR minor);
 
 // I/O manager. Each call runs at passive level and checks the level is restored after it.
 struct File;
+struct Request;
 NTSTATUS Open(const std::wstring& path, File** file,
               ACCESS_MASK access = FILE_READ_DATA | FILE_WRITE_DATA);
+// A request the driver leaves pending is a harness fault here; see IoctlAsync.
 NTSTATUS Ioctl(File* file, ULONG code, const void* in, ULONG inLength, void* out, ULONG outLength,
                ULONG* returned);
+// As Ioctl; a request left pending comes back in *pending, to be collected once Done.
+NTSTATUS IoctlAsync(File* file, ULONG code, const void* in, ULONG inLength, void* out,
+                    ULONG outLength, ULONG* returned, Request** pending);
+bool Done(const Request* request);
+NTSTATUS Collect(Request* request, ULONG* returned); // copies back and frees the request
+BOOLEAN Cancel(Request* request);                    // IoCancelIrp
+void CancelIo(File* file);                           // every pending request of the handle
+size_t PendingCount(File* file);
 NTSTATUS Read(File* file, void* buffer, ULONG length, ULONG* returned);
 NTSTATUS Write(File* file, const void* buffer, ULONG length, ULONG* returned);
-NTSTATUS Close(File* file); // cleanup, then close; returns the cleanup status
+NTSTATUS Close(File* file); // cleanup; close once no request is pending; the cleanup status
 NTSTATUS SendIrp(PDEVICE_OBJECT device, UCHAR major, UCHAR minor);
 
 } // namespace kl

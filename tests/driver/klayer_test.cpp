@@ -277,3 +277,52 @@ TEST(KlayerChecks, StrayPortsAreLoggedAndDevicesDetachBeforeDeletion) {
 }
 
 } // namespace
+
+namespace {
+
+PIRP g_held;
+
+VOID NTAPI CancelHeld(PDEVICE_OBJECT, PIRP irp) {
+    IoReleaseCancelSpinLock(irp->CancelIrql);
+    g_held = nullptr;
+    Complete(irp, STATUS_CANCELLED, 0);
+}
+
+NTSTATUS Hold(PDEVICE_OBJECT, PIRP irp) {
+    IoSetCancelRoutine(irp, CancelHeld);
+    IoMarkIrpPending(irp);
+    g_held = irp;
+    return STATUS_PENDING;
+}
+
+TEST_F(KlayerTest, PendingRequestsCompleteLaterOrAreCancelled) {
+    g_action = Hold;
+    uint8_t in[8] = {}, out[8] = {};
+    kl::Request* r = nullptr;
+    ULONG n = 0;
+    EXPECT_EQ(kl::IoctlAsync(file, 0x222000, in, 8, out, 8, &n, &r), STATUS_PENDING);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(kl::Done(r));
+    // Completed by the driver later, with data: copied back at collection.
+    PIRP irp = g_held;
+    ASSERT_NE(irp, nullptr);
+    EXPECT_EQ(IoSetCancelRoutine(irp, nullptr), CancelHeld);
+    ((uint8_t*)irp->AssociatedIrp.SystemBuffer)[0] = 0x5A;
+    Complete(irp, STATUS_SUCCESS, 1);
+    EXPECT_TRUE(kl::Done(r));
+    EXPECT_EQ(kl::Collect(r, &n), STATUS_SUCCESS);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(out[0], 0x5A);
+    // Cancelled: the routine runs with the cancel spin lock held and completes it.
+    kl::Request* s = nullptr;
+    EXPECT_EQ(kl::IoctlAsync(file, 0x222000, in, 8, out, 8, &n, &s), STATUS_PENDING);
+    EXPECT_EQ(kl::PendingCount(file), 1u);
+    EXPECT_EQ(kl::Close(file), STATUS_SUCCESS); // close waits for the request
+    kl::CancelIo(file);
+    EXPECT_EQ(g_held, nullptr);
+    EXPECT_EQ(kl::Collect(s, &n), STATUS_CANCELLED);
+    EXPECT_EQ(n, 0u);
+    file = nullptr;
+}
+
+} // namespace
