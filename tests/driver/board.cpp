@@ -36,18 +36,18 @@ Board::Board(sim7470::Variant v, unsigned n) : chip(v), n_(n) {
     bus.Attach(kBusNumber, 1, 0, &neighbour);
 }
 
-void Board::Install() {
-    kl::AddPhysical(Mem(kBar0), kBar0Size, this);
-    kl::AddPhysical(Mem(kSpace0), kSpace0Size, &space0_);
-    kl::AddPhysical(Mem(kSpace1), kSpace1Size, &space1_);
-    kl::AddPhysical(Mem(kRom), kRomSize, &rom_);
+void Board::Install(uint64_t translate) {
+    kl::AddPhysical(Mem(kBar0) + translate, kBar0Size, this);
+    kl::AddPhysical(Mem(kSpace0) + translate, kSpace0Size, &space0_);
+    kl::AddPhysical(Mem(kSpace1) + translate, kSpace1Size, &space1_);
+    kl::AddPhysical(Mem(kRom) + translate, kRomSize, &rom_);
     kl::AddPorts(Port(kIoBar), kIoBarSize, &regPorts_);
     kl::AddPorts(Port(kSpace3Port), 0x100, &space3_);
     if (n_ == 0) kl::AddPorts(0xCF8, 8, &busPorts_);
     pdo = kl::CreatePdo(&config_);
 }
 
-std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Board::Resources() const {
+std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Board::Resources(uint64_t translate) const {
     std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> r;
     auto add = [&](UCHAR type, uint64_t start, uint32_t length) {
         CM_PARTIAL_RESOURCE_DESCRIPTOR d = {};
@@ -56,12 +56,12 @@ std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Board::Resources() const {
         d.u.Generic.Length = length;
         r.push_back(d);
     };
-    add(CmResourceTypeMemory, Mem(kBar0), kBar0Size);
+    add(CmResourceTypeMemory, Mem(kBar0) + translate, kBar0Size);
     add(CmResourceTypePort, Port(kIoBar), kIoBarSize);
-    add(CmResourceTypeMemory, Mem(kSpace0), kSpace0Size);
-    add(CmResourceTypeMemory, Mem(kSpace1), kSpace1Size);
+    add(CmResourceTypeMemory, Mem(kSpace0) + translate, kSpace0Size);
+    add(CmResourceTypeMemory, Mem(kSpace1) + translate, kSpace1Size);
     add(CmResourceTypePort, Port(kSpace3Port), 0x100);
-    add(CmResourceTypeMemory, Mem(kRom), kRomSize);
+    add(CmResourceTypeMemory, Mem(kRom) + translate, kRomSize);
     CM_PARTIAL_RESOURCE_DESCRIPTOR irq = {};
     irq.Type = CmResourceTypeInterrupt;
     irq.u.Interrupt.Level = 5;

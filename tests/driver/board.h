@@ -36,9 +36,11 @@ public:
     uint32_t Port(uint32_t board0) const { return board0 + n_ * kPortStep; }
     ~Board() override = default;
 
-    // Registers the hardware and the bus driver's device object with the layer.
-    void Install();
-    std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Resources() const;
+    // Registers the hardware and the bus driver's device object with the layer. The CPU sees
+    // the memory BARs `translate` bytes above their bus addresses.
+    void Install(uint64_t translate = 0);
+    // The resources as the bus assigned them (raw) or as the CPU sees them (translated).
+    std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Resources(uint64_t translate = 0) const;
 
     ULONG Read(uint64_t offset, unsigned width) override {
         return chip.RegisterRead((uint32_t)offset, width);

@@ -2,6 +2,8 @@
 // simulated 7470: every refusal leaves the chip and the local bus untouched.
 #include "fixture.h"
 
+#include <algorithm>
+
 using namespace board;
 using sim7470::Chip;
 using sim7470::Event;
@@ -412,6 +414,50 @@ TEST_F(ChipTest, StartFailuresLeaveNothingMapped) {
         kl::ClearFaults();
         EXPECT_EQ(kl::PnpRequest(bd->pdo, IRP_MN_REMOVE_DEVICE), STATUS_SUCCESS);
     }
+}
+
+TEST_F(ChipTest, FailedBar0MappingUndoesTheMappingsMadeBeforeIt) {
+    Board bd(3);
+    bd.Install();
+    pdos.push_back(bd.pdo);
+    ASSERT_EQ(kl::AddDevice(driver, bd.pdo), STATUS_SUCCESS);
+    auto res = bd.Resources();
+    std::reverse(res.begin(), res.end()); // BAR0 comes last
+    size_t before = kl::Mappings();
+    kl::FailNext(kl::Fault::MapIoSpace, 3, 2); // ROM, space 1, space 0 mapped; BAR0 not
+    EXPECT_EQ(kl::StartDevice(bd.pdo, res, res), STATUS_INSUFFICIENT_RESOURCES);
+    EXPECT_EQ(kl::Mappings(), before);
+}
+
+TEST_F(ChipTest, MappedAtTheTranslatedAddressMatchedByTheRawOne) {
+    const uint64_t shift = 0x100000000ULL; // the CPU sees the bus 4 GB higher
+    Board bd(4);
+    bd.Install(shift);
+    pdos.push_back(bd.pdo);
+    ASSERT_EQ(kl::AddDevice(driver, bd.pdo), STATUS_SUCCESS);
+    ASSERT_EQ(kl::StartDevice(bd.pdo, bd.Resources(), bd.Resources(shift)), STATUS_SUCCESS);
+    PDEVICE_EXTENSION x = Ext(bd.pdo->AttachedDevice);
+    EXPECT_EQ(x->Bar[0].PhysLow, (ULONG)bd.Mem(kBar0));
+    EXPECT_EQ(x->Bar[0].PhysHigh, 0u);
+    bd.chip.SetRegister(0x28, 0x600D);
+    ULONG status;
+    EXPECT_EQ(ChipRegisterRead(x, 0x28, &status), 0x600Du);
+    EXPECT_EQ(status, (ULONG)StatusSuccess);
+}
+
+TEST_F(ChipTest, RestartWithoutAPortRangeForgetsIt) {
+    EXPECT_EQ(kl::PnpRequest(b.pdo, IRP_MN_STOP_DEVICE), STATUS_SUCCESS);
+    auto res = b.Resources();
+    res.erase(res.begin() + 1); // the I/O BAR
+    ASSERT_EQ(kl::StartDevice(b.pdo, res, res), STATUS_SUCCESS);
+    Params size;
+    size.Set(4, 1);
+    EXPECT_EQ(Call(f, IOCTL_BAR_SIZE_GET, size), STATUS_SUCCESS);
+    EXPECT_EQ(size.Get(8), 0u);
+    Params p;
+    p.Set(8, kIoBar + 0x28).Set(24, 2);
+    EXPECT_EQ(Call(f, IOCTL_IO_PORT_READ, p), STATUS_SUCCESS);
+    EXPECT_EQ(p.Get(0), (uint32_t)StatusInvalidAddress);
 }
 
 TEST_F(ChipTest, StopUnmapsAndStartMapsAgain) {
