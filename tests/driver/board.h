@@ -51,7 +51,7 @@ public:
 
     sim7470::Chip chip;
     sim7470::Bus bus;
-    sim7470::PlainFunction neighbour{0x8086, 0x1234};
+    sim7470::PlainFunction neighbour{0x1E6C, 0x1234};
     PDEVICE_OBJECT pdo = nullptr;
 
 private:

@@ -70,7 +70,7 @@ TEST(Sim7470, InterruptOutputNeedsTheEnables) {
 TEST(Sim7470, BusAnswersTheConfigurationPortsPerSlot) {
     Chip c;
     c.ConfigSet(0x10, 0xFEB00000);
-    PlainFunction other(0x8086, 0x1234);
+    PlainFunction other(0x1E6C, 0x1234);
     Bus bus;
     bus.Attach(2, 5, 0, &c);
     bus.Attach(2, 1, 0, &other);
@@ -79,7 +79,7 @@ TEST(Sim7470, BusAnswersTheConfigurationPortsPerSlot) {
         return bus.In(4, 4);
     };
     EXPECT_EQ(read(5, 0x10), 0xFEB00000u);
-    EXPECT_EQ(read(1, 0x00), 0x12348086u);
+    EXPECT_EQ(read(1, 0x00), 0x12341E6Cu);
     EXPECT_EQ(read(7, 0x00), 0xFFFFFFFFu);
     bus.Out(0, 4, 0x80000000u | 2u << 16 | 5u << 11 | 0x3C);
     bus.Out(4, 1, 0x0A);
