@@ -3,6 +3,8 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace board;
 using sim7470::Chip;
@@ -570,6 +572,36 @@ TEST_F(ResetTest, WithEepromReloadsAndRestoresInterruptState) {
     for (auto& e : b.chip.events)
         if (e.kind == Event::ConfigWrite && e.offset == 0x04) command.push_back(e.value);
     EXPECT_EQ(command, (std::vector<uint32_t>{0xF8000000, 0xF8000007}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChipTest, RequestsOfOneDeviceAreSerialisedAroundTheWindowMove) {
+    // Two threads read across a window boundary of space 1 in different places; each moves
+    // the window, so an interleaving would hand one thread the other's data.
+    const uint32_t base[2] = {0x00200FF8, 0x00300FF8};
+    for (int t = 0; t < 2; t++)
+        for (uint32_t i = 0; i < 16; i++)
+            b.chip.SetLocalByte(base[t] + i, (uint8_t)(t * 0x80 + i));
+    std::atomic<int> bad{0};
+    auto worker = [&](int t) {
+        for (int n = 0; n < 300; n++) {
+            Params p(16);
+            p.Set(4, 1).Set(8, base[t]).Set(20, 16).Set(24, 0);
+            p.b[12] = 1;
+            if (Call(f, IOCTL_LOCAL_SPACE_READ, p) != STATUS_SUCCESS || p.Get(0) != StatusSuccess)
+                bad++;
+            for (uint32_t i = 0; i < 16; i++)
+                if (p.Data()[i] != (uint8_t)(t * 0x80 + i)) bad++;
+        }
+    };
+    std::thread a(worker, 0), c(worker, 1);
+    a.join();
+    c.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(b.chip.Register(0x18), 0x00100001u);
 }
 
 } // namespace
