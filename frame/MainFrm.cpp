@@ -311,7 +311,10 @@ void CMainFrame::InsertChipMenu(int chipType) {
         ::RemoveMenu(main, 2, MF_BYPOSITION);
         if (old) ::DestroyMenu(old);
     }
-    if (chipType < CHIP_7420 || chipType > CHIP_7460) return;
+    if (chipType < CHIP_7420 || chipType > CHIP_7460) {
+        ::DrawMenuBar(m_hWnd);
+        return;
+    }
     HMENU chips = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_CHIPMENUS));
     if (!chips) return;
     const int index = chipType - 1;

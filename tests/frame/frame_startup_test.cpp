@@ -157,6 +157,33 @@ TEST_F(Startup, RegistersTheDocumentTypeForTheUserAndKeepsTheRecentFiles) {
     ASSERT_NE(theApp.m_pRecentFileList, nullptr);
     theApp.AddToRecentFileList("C:\\lab\\a.vek");
     EXPECT_EQ(theApp.GetProfileString("Recent File List", "File1"), "C:\\lab\\a.vek");
+    // The File menu shows it when it opens.
+    HMENU file = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+    frame->SendMessage(WM_INITMENUPOPUP, WPARAM(file), 0);
+    char text[128] = "";
+    ::GetMenuStringA(file, ID_FILE_MRU_FILE1, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&1 C:\\lab\\a.vek");
+}
+
+TEST_F(Startup, AFileOnTheCommandLineIsLoadedInPlaceOfTheStartupFile) {
+    simlog::LoadBus("board 7420 bus=4 slot=2\n");
+    {
+        CKeltraDoc writer;
+        writer.m_HotLinks[0].m_strName = "From the command line";
+        theApp.m_DeviceProperties.AddTail(frametest::Board(0x0B02, CHIP_7420, 4, 2));
+        ASSERT_TRUE(writer.SaveProperties("cmdline.vek"));
+        theApp.m_DeviceProperties.RemoveAll();
+    }
+    char line[] = "\"cmdline.vek\"";
+    theApp.m_lpCmdLine = line;
+    Start();
+    theApp.m_lpCmdLine = nullptr;
+    EXPECT_EQ(theApp.m_nPropertiesLoadResult, PROPS_OK);
+    EXPECT_EQ(theApp.m_nStartupStatus, STARTUP_NONE);
+    EXPECT_EQ(theApp.m_strPropertiesFile.Right(12), "\\cmdline.vek");
+    EXPECT_EQ(frame->GetKeltraDocument()->m_HotLinks[0].m_strName, "From the command line");
+    EXPECT_FALSE(frame->GetKeltraDocument()->IsModified());
+    std::remove("cmdline.vek");
 }
 
 } // namespace
