@@ -34,6 +34,14 @@ inline void Drain() {
     }
 }
 
+// Pumps until the splash window has gone by its timer (at most a few seconds).
+inline void WaitForSplashTimer() {
+    guitest::Pump(CSplashWnd::kDisplayMs - 200);
+    for (int i = 0; i < 100 && CSplashWnd::c_pSplashWnd; ++i)
+        guitest::Pump(50);
+    guitest::Pump(100);
+}
+
 inline void ResetApp() {
     theApp.m_FoundDevices.RemoveAll();
     theApp.m_DeviceProperties.RemoveAll();

@@ -389,7 +389,7 @@ TEST_F(FrameTest, SplashReportsOnlyOnceTheResultsAreKnown) {
     EXPECT_EQ(r.bottom - r.top, 320);
     EXPECT_EQ(CSplashWnd::c_bNoPciDevice, 100);
     // The timer ends before the results are in (a message box during the scan): no report.
-    guitest::Pump(CSplashWnd::kDisplayMs + 500);
+    frametest::WaitForSplashTimer();
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
     EXPECT_TRUE(boxes.calls.empty());
     CSplashWnd::SetStartupResult(FALSE, STARTUP_NONE);

@@ -129,7 +129,7 @@ TEST_F(Startup, FourDevicesWithAPartialFileListTheMissingOnesAndOpenTheSheet) {
     ::GetMenuStringA(::GetMenu(frame->m_hWnd), 2, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "IOP7&30 Registers");
     // The splash goes by its timer this time.
-    guitest::Pump(CSplashWnd::kDisplayMs + 600);
+    frametest::WaitForSplashTimer();
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(Texts()[0],
