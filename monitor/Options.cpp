@@ -112,7 +112,8 @@ Faults (COUNT: the next COUNT replies; without =COUNT every reply):
 Run:
   --lifetime SEC         end after SEC seconds
   --idle-exit SEC        end after SEC seconds without input
-  --pid-file FILE        write the process ID to FILE (removed at the end)
+  --pid-file FILE        write the process ID to FILE once the line is ready (removed at
+                         the end); a starter can wait for it before opening the port
   --verbose              log frames, replies and faults to stderr
   --log FILE             log to FILE instead
   --quiet                print nothing on start

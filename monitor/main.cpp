@@ -303,6 +303,10 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A parent such as Wine may hand down descriptors of its own (its server connection among
+    // them); holding them would tie the parent's state to this process.
+    for (int fd = 3; fd < 1024; ++fd)
+        close(fd);
     Options o;
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
