@@ -101,25 +101,27 @@ struct Pacer {
 int Run(const Options& o) {
     Logger logger(o);
     const Identity& id = o.monitor.identity;
-    size_t eepromSize = EepromKeywordSize(id.eepromKeyword);
-    if (eepromSize == 0) eepromSize = 512;
-    auto chip = std::make_unique<SimpleChip>(o.board, eepromSize);
+    Board board(LayoutFor(o.board, id, o.bigEndian));
+    auto& chip = board.Chip();
     if (!o.eepromFile.empty()) {
+        // The EEPROM lives in this file: loaded when it exists, rewritten on every change.
         std::vector<uint8_t> e;
-        if (!LoadFile(o.eepromFile, e)) {
-            std::fprintf(stderr, "keltra-monitor: cannot read %s\n", o.eepromFile.c_str());
-            return 2;
+        if (LoadFile(o.eepromFile, e)) {
+            if (e.size() != chip.GetEeprom().SizeBytes()) {
+                std::fprintf(stderr, "keltra-monitor: %s holds %zu bytes, the EEPROM %u\n",
+                             o.eepromFile.c_str(), e.size(), chip.GetEeprom().SizeBytes());
+                return 2;
+            }
+            chip.LoadEepromContents(e);
+            chip.PowerOnReset();
+            board.ResetCpu();
         }
-        if (e.size() > eepromSize) e.resize(eepromSize);
-        chip->WriteEeprom(0, e.data(), e.size());
+        chip.SetEepromListener([&] {
+            std::vector<uint8_t> bytes(chip.GetEeprom().SizeBytes());
+            chip.ReadEeprom(0, bytes.data(), bytes.size());
+            if (!SaveFile(o.eepromFile, bytes)) logger("cannot write " + o.eepromFile);
+        });
     }
-    BoardLayout layout;
-    layout.kind = o.board;
-    layout.registerBase = id.RegisterBase();
-    layout.flashBase = id.flashBase;
-    layout.flashSize = FlashKeywordSize(id.flashKeyword);
-    layout.bigEndian = o.bigEndian;
-    Board board(layout, std::move(chip));
     Monitor monitor(o.monitor, board);
     monitor.log = [&](const std::string& s) { logger(s); };
     if (!o.xmSave.empty())

@@ -5,6 +5,14 @@
 using namespace keltra::monitor;
 using namespace keltra::monitor::test;
 
+namespace {
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", v);
+    return buf;
+}
+} // namespace
+
 TEST(Monitor, IdentificationReplyPerBoard) {
     for (BoardKind kind : {BoardKind::Vek7420, BoardKind::Vek7440, BoardKind::Iop730}) {
         Rig r(kind);
@@ -44,16 +52,19 @@ TEST(Monitor, RegistersReachTheChipAtTheIopsAddresses) {
         r.Command("Ia00000c8 abc");
         EXPECT_EQ(r.board.Chip().ReadRegister(0x48), 0xabcu);
         EXPECT_EQ(r.Command("ia0000000"), Reply("b041e6b"));
-        r.board.Chip().WriteConfig(0x44, 0x77);
-        EXPECT_EQ(r.Command("ia0000184"), Reply("77"));
+        // configuration words 40h-50h at 180h-190h
+        r.Command("Ia0000184 103");
+        EXPECT_EQ(r.board.Chip().ReadConfig(0x44) & 0x1F03, 0x103u);
+        EXPECT_EQ(r.Command("ia0000180"), Reply(Hex(r.board.Chip().ReadConfig(0x40))));
+        EXPECT_NE(r.board.Chip().ReadConfig(0x40), 0u);
     }
     {
         Rig r(BoardKind::Iop730); // base d0000000
         EXPECT_EQ(r.Command("id0000300"), Reply("7301e6b"));
         r.Command("Id0000198 aaaabcde");
         EXPECT_EQ(r.board.Mailbox(6), 0xaaaabcdeu);
-        r.board.Chip().WriteConfig(0x4, 0x02100006);
-        EXPECT_EQ(r.Command("id0000304"), Reply("2100006"));
+        EXPECT_EQ(r.Command("id0000304"), Reply(Hex(r.board.Chip().ReadConfig(0x04))));
+        EXPECT_EQ(r.Command("id0000070"), Reply(Hex(r.board.Chip().ReadRegister(0x70))));
     }
 }
 
