@@ -253,12 +253,14 @@ int Run(const Options& o) {
         int64_t dl = monitor.NextDeadline();
         if (dl != INT64_MAX) wake = std::min(wake, dl * 1000 + start);
         if (o.lifetime > 0) wake = std::min(wake, start + static_cast<int64_t>(o.lifetime * 1e6));
-        int timeout = static_cast<int>(std::max<int64_t>(0, (wake - now + 999) / 1000));
+        const int64_t waitUs = std::max<int64_t>(0, wake - now);
+        timespec timeout{static_cast<time_t>(waitUs / 1000000),
+                         static_cast<long>(waitUs % 1000000) * 1000};
 
         pollfd fds[2] = {{fd, 0, 0}, {g_signalPipe[0], POLLIN, 0}};
         if (inQueue.size() < 4096) fds[0].events |= POLLIN;
         if (writeBlocked) fds[0].events |= POLLOUT;
-        int r = poll(fds, 2, timeout);
+        int r = ppoll(fds, 2, &timeout, nullptr);
         if (r < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) break;
         now = NowUs();

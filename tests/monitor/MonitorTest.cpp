@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "MonitorRig.h"
 
 using namespace keltra::monitor;
@@ -230,4 +232,35 @@ TEST(MonitorFaults, HangupCutsTheNthExchange) {
     w.mon.Receive(reinterpret_cast<const uint8_t*>("~p!\r"), 4, w.now);
     ASSERT_EQ(w.mon.Output().size(), 1u);
     EXPECT_TRUE(w.mon.Output()[0].hangup);
+}
+
+// Random bytes and random frames never crash the monitor, never make it answer without being
+// asked, and leave it answering the next frame.
+TEST(Monitor, SurvivesRandomInput) {
+    std::mt19937 rng(11);
+    const char letters[] = "@!ghiGHIkKzZQx";
+    for (BoardKind kind : {BoardKind::Vek7440, BoardKind::Iop730}) {
+        Rig r(kind);
+        for (int round = 0; round < 3000; ++round) {
+            std::string in;
+            if (rng() % 2) {
+                in = "~p";
+                in += letters[rng() % (sizeof letters - 1)];
+                const char* hex = "0123456789abcdef  ";
+                for (unsigned n = rng() % 24; n > 0; --n)
+                    in += hex[rng() % 18];
+                in += '\r';
+            } else {
+                for (unsigned n = rng() % 40; n > 0; --n)
+                    in += static_cast<char>(rng());
+            }
+            r.Send(in);
+            r.Advance(rng() % 2000);
+        }
+        r.Advance(200000); // let any transfer a random reset started time out
+        r.Command("Ia00000d8 0");
+        r.Command("Id0000198 0");
+        r.Drain();
+        EXPECT_EQ(r.Command("@"), Reply(r.id.Format())) << BoardName(kind);
+    }
 }
