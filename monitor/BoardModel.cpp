@@ -5,6 +5,10 @@
 
 namespace keltra::monitor {
 
+using keltra::sim::ChipKind;
+using keltra::sim::LocalRegion;
+using keltra::sim::RegionKind;
+
 const char* BoardName(BoardKind kind) {
     switch (kind) {
     case BoardKind::Vek7420: return "7420";
@@ -38,41 +42,6 @@ uint32_t ChipIdWord(BoardKind kind) {
     return 0;
 }
 
-SimpleChip::SimpleChip(BoardKind kind, size_t eepromSize) : eeprom_(eepromSize, 0xFF) {
-    config_[0] = ChipIdWord(kind);
-}
-
-uint32_t SimpleChip::ReadRegister(uint32_t offset) {
-    auto it = registers_.find(offset);
-    return it == registers_.end() ? 0 : it->second;
-}
-
-void SimpleChip::WriteRegister(uint32_t offset, uint32_t value) {
-    registers_[offset] = value;
-}
-
-uint32_t SimpleChip::ReadConfig(uint32_t offset) {
-    auto it = config_.find(offset);
-    return it == config_.end() ? 0 : it->second;
-}
-
-void SimpleChip::WriteConfig(uint32_t offset, uint32_t value) {
-    if (offset == 0) return; // identification word is read-only
-    config_[offset] = value;
-}
-
-bool SimpleChip::ReadEeprom(size_t offset, uint8_t* data, size_t count) {
-    if (offset > eeprom_.size() || count > eeprom_.size() - offset) return false;
-    std::copy_n(eeprom_.begin() + offset, count, data);
-    return true;
-}
-
-bool SimpleChip::WriteEeprom(size_t offset, const uint8_t* data, size_t count) {
-    if (offset > eeprom_.size() || count > eeprom_.size() - offset) return false;
-    std::copy_n(data, count, eeprom_.begin() + offset);
-    return true;
-}
-
 SparseMemory::SparseMemory(uint8_t fill, size_t maxPages) : fill_(fill), maxPages_(maxPages) {}
 
 uint8_t SparseMemory::Read(uint64_t address) const {
@@ -93,34 +62,41 @@ bool SparseMemory::Write(uint64_t address, uint8_t value) {
     return true;
 }
 
-void SparseMemory::ReadBlock(uint64_t address, uint8_t* data, size_t count) const {
-    for (size_t i = 0; i < count; ++i)
-        data[i] = Read(address + i);
-}
-
-bool SparseMemory::WriteBlock(uint64_t address, const uint8_t* data, size_t count) {
-    bool ok = true;
-    for (size_t i = 0; i < count; ++i)
-        ok = Write(address + i, data[i]) && ok;
-    return ok;
-}
-
 namespace {
 
-// CPU register values after a reset; everything not listed is 0.
+ChipKind SimKind(BoardKind kind) {
+    switch (kind) {
+    case BoardKind::Vek7420: return ChipKind::Pci7420;
+    case BoardKind::Vek7440: return ChipKind::Pci7440;
+    case BoardKind::Iop730: return ChipKind::Iop730;
+    }
+    return ChipKind::None;
+}
+
+// CPU register values after a reset of the IOP730; everything not listed is 0.
 struct CpuResetValue {
     unsigned index;
     uint32_t value;
 };
 constexpr CpuResetValue kCpuResetValues[] = {
-    {50, 0x07300101}, // PVR
     {43, 0xFFF00000}, // EVPR
+    {50, 0x07300101}, // PVR
 };
 
 } // namespace
 
-Board::Board(const BoardLayout& layout, std::unique_ptr<ChipModel> chip)
-    : layout_(layout), chip_(std::move(chip)), ram_(0x00), flash_(0xFF) {
+Board::Board(const BoardLayout& layout) : layout_(layout), ram_(0x00) {
+    const uint32_t id = ChipIdWord(layout.kind);
+    uint32_t flashSize = layout.flashSize;
+    if (flashSize > 0x100000000ull - layout.flashBase)
+        flashSize = static_cast<uint32_t>(0x100000000ull - layout.flashBase);
+    chip_ = std::make_unique<keltra::sim::Chip>(
+        SimKind(layout.kind), static_cast<uint16_t>(id >> 16), static_cast<uint16_t>(id),
+        layout.eepromType, keltra::sim::HeapAllocator(), layout.flashBase, flashSize);
+    chip_->StoreRegistersToEeprom(); // a board whose EEPROM holds the reset values
+    chip_->PowerOnReset();
+    for (const auto& r : chip_->Local().Regions())
+        if (r.kind == RegionKind::Flash) flash_ = &r;
     ResetCpu();
 }
 
@@ -140,8 +116,8 @@ Board::Target Board::Decode(BoardKind kind, uint32_t a) {
     if (a < 0x40) return {Space::Config, a};
     if (a >= 0x80 && a < 0x180) {
         uint32_t off = a - 0x80;
-        // 78h and 7Ch appear at C0h and C4h; the two registers they displace (40h and 44h)
-        // take the places freed at F8h and FCh.
+        // 78h and 7Ch appear at C0h and C4h; 40h and 44h, whose places they take, appear at
+        // the places freed at F8h and FCh.
         switch (off) {
         case 0x40: off = 0x78; break;
         case 0x44: off = 0x7C; break;
@@ -155,7 +131,7 @@ Board::Target Board::Decode(BoardKind kind, uint32_t a) {
     return t;
 }
 
-uint32_t Board::ReadWord(const Target& t) {
+uint32_t Board::ReadWord(const Target& t) const {
     switch (t.space) {
     case Space::Config: return chip_->ReadConfig(t.offset);
     case Space::Local: return chip_->ReadRegister(t.offset);
@@ -164,34 +140,27 @@ uint32_t Board::ReadWord(const Target& t) {
     return 0;
 }
 
-void Board::WriteWord(const Target& t, uint32_t value) {
-    switch (t.space) {
-    case Space::Config: chip_->WriteConfig(t.offset, value); break;
-    case Space::Local: chip_->WriteRegister(t.offset, value); break;
-    case Space::None: break;
-    }
+const LocalRegion* Board::Region(uint64_t address) const {
+    if (address > 0xFFFFFFFFull) return nullptr;
+    return chip_->Local().Find(static_cast<uint32_t>(address), 1);
 }
 
-bool Board::InFlash(uint64_t address) const {
-    return layout_.flashSize && address >= layout_.flashBase &&
-           address - layout_.flashBase < layout_.flashSize;
+uint8_t Board::ReadByte(uint64_t address) const {
+    if (const LocalRegion* r = Region(address))
+        return r->data[static_cast<uint32_t>(address) - r->base];
+    return ram_.Read(address);
 }
 
-uint32_t Board::ReadMemory(uint64_t address, int width) const {
-    uint8_t b[4]{};
-    const SparseMemory& m = InFlash(address) ? flash_ : ram_;
-    m.ReadBlock(address, b, static_cast<size_t>(width));
-    uint32_t v = 0;
-    for (int i = 0; i < width; ++i) {
-        int shift = layout_.bigEndian ? 8 * (width - 1 - i) : 8 * i;
-        v |= static_cast<uint32_t>(b[i]) << shift;
+void Board::WriteByte(uint64_t address, uint8_t value) {
+    if (const LocalRegion* r = Region(address)) {
+        if (r->kind == RegionKind::Ram) r->data[static_cast<uint32_t>(address) - r->base] = value;
+        return; // FLASH takes no plain writes
     }
-    return v;
+    ram_.Write(address, value);
 }
 
 uint32_t Board::Read(uint64_t address, int width) {
-    if (address >= layout_.registerBase &&
-        address - layout_.registerBase < WindowSize(layout_.kind)) {
+    if (InWindow(address)) {
         auto a = static_cast<uint32_t>(address - layout_.registerBase);
         uint32_t word = ReadWord(Decode(layout_.kind, a & ~3u));
         if (width == 4) return word;
@@ -199,84 +168,78 @@ uint32_t Board::Read(uint64_t address, int width) {
         uint32_t mask = width == 2 ? 0xFFFFu : 0xFFu;
         return (word >> (8 * lane)) & mask;
     }
-    return ReadMemory(address, width);
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) {
+        int shift = layout_.bigEndian ? 8 * (width - 1 - i) : 8 * i;
+        v |= static_cast<uint32_t>(ReadByte(address + static_cast<uint64_t>(i))) << shift;
+    }
+    return v;
 }
 
 void Board::Write(uint64_t address, int width, uint32_t value) {
-    if (address >= layout_.registerBase &&
-        address - layout_.registerBase < WindowSize(layout_.kind)) {
+    if (InWindow(address)) {
         auto a = static_cast<uint32_t>(address - layout_.registerBase);
         Target t = Decode(layout_.kind, a & ~3u);
-        if (width == 4) {
-            WriteWord(t, value);
-            return;
+        uint32_t lane = width == 4 ? 0 : a & (width == 2 ? 2u : 3u);
+        uint32_t bytes = width == 4 ? 0xFFFFFFFFu : width == 2 ? 0xFFFFu : 0xFFu;
+        uint32_t mask = bytes << (8 * lane);
+        uint32_t shifted = value << (8 * lane);
+        if (t.space == Space::Local) {
+            chip_->WriteRegister(t.offset, shifted, mask);
+        } else if (t.space == Space::Config) {
+            uint32_t word = width == 4 ? 0 : chip_->ReadConfig(t.offset);
+            chip_->WriteConfig(t.offset, (word & ~mask) | (shifted & mask));
         }
-        uint32_t lane = a & (width == 2 ? 2u : 3u);
-        uint32_t mask = (width == 2 ? 0xFFFFu : 0xFFu) << (8 * lane);
-        uint32_t word = ReadWord(t);
-        WriteWord(t, (word & ~mask) | ((value << (8 * lane)) & mask));
         return;
     }
-    if (InFlash(address)) return; // FLASH takes no plain writes
-    uint8_t b[4];
     for (int i = 0; i < width; ++i) {
         int shift = layout_.bigEndian ? 8 * (width - 1 - i) : 8 * i;
-        b[i] = static_cast<uint8_t>(value >> shift);
+        WriteByte(address + static_cast<uint64_t>(i), static_cast<uint8_t>(value >> shift));
     }
-    ram_.WriteBlock(address, b, static_cast<size_t>(width));
 }
 
 void Board::LoadBytes(uint64_t address, const uint8_t* data, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         uint64_t a = address + i;
-        (InFlash(a) ? flash_ : ram_).Write(a, data[i]);
+        const LocalRegion* r = Region(a);
+        if (r)
+            r->data[static_cast<uint32_t>(a) - r->base] = data[i];
+        else
+            ram_.Write(a, data[i]);
     }
 }
 
 std::vector<uint8_t> Board::ReadBytes(uint64_t address, size_t count) const {
     std::vector<uint8_t> out(count);
-    for (size_t i = 0; i < count; ++i) {
-        uint64_t a = address + i;
-        out[i] = (InFlash(a) ? flash_ : ram_).Read(a);
-    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = ReadByte(address + i);
     return out;
 }
 
 void Board::ProgramFlash(uint64_t offset, const uint8_t* data, size_t count) {
-    for (size_t i = 0; i < count && offset + i < layout_.flashSize; ++i)
-        flash_.Write(layout_.flashBase + offset + i, data[i]);
+    if (!flash_ || offset >= flash_->size) return;
+    count = std::min<uint64_t>(count, flash_->size - offset);
+    chip_->Local().Write(flash_->base + static_cast<uint32_t>(offset), data, count);
 }
 
 bool Board::CpuRegister(unsigned index, uint32_t& value) const {
-    if (index >= cpu_.size()) return false;
-    value = cpu_[index];
+    if (index >= static_cast<unsigned>(chip_->CpuRegisterCount())) return false;
+    value = chip_->ReadCpuRegister(static_cast<int>(index));
     return true;
 }
 
 bool Board::SetCpuRegister(unsigned index, uint32_t value) {
-    if (index >= cpu_.size()) return false;
-    cpu_[index] = value;
+    if (index >= static_cast<unsigned>(chip_->CpuRegisterCount())) return false;
+    chip_->WriteCpuRegister(static_cast<int>(index), value);
     return true;
 }
 
 void Board::ResetCpu() {
-    cpu_.fill(0);
+    for (int i = 0; i < chip_->CpuRegisterCount(); ++i)
+        chip_->WriteCpuRegister(i, 0);
     for (const auto& r : kCpuResetValues)
-        cpu_[r.index] = r.value;
-}
-
-namespace {
-uint32_t MailboxOffset(BoardKind kind, int n) {
-    return (kind == BoardKind::Iop730 ? 0x180u : 0x40u) + 4u * static_cast<uint32_t>(n);
-}
-} // namespace
-
-uint32_t Board::Mailbox(int n) {
-    return chip_->ReadRegister(MailboxOffset(layout_.kind, n));
-}
-
-void Board::SetMailbox(int n, uint32_t value) {
-    chip_->WriteRegister(MailboxOffset(layout_.kind, n), value);
+        if (static_cast<int>(r.index) < chip_->CpuRegisterCount())
+            chip_->WriteCpuRegister(static_cast<int>(r.index), r.value);
 }
 
 } // namespace keltra::monitor

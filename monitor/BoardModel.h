@@ -1,16 +1,18 @@
-// The board behind the simulated monitor: the chip (bridge or I/O processor) with its
-// registers, configuration space and serial EEPROM, and the IOP's view of it all: one address
-// space holding the chip's register window, RAM and FLASH, plus the IOP730's CPU registers.
+// The board behind the simulated monitor: the chip model of sim/ (registers, configuration
+// space, mailboxes, serial EEPROM, local RAM and FLASH, IOP730 CPU registers) seen as the IOP
+// sees it: one address space with the chip's register window at the register base, the chip's
+// local regions, and plain RAM everywhere else.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Chip.h"
 
 namespace keltra::monitor {
 
@@ -18,39 +20,6 @@ enum class BoardKind { Vek7420, Vek7440, Iop730 };
 
 const char* BoardName(BoardKind kind);
 bool ParseBoardKind(const std::string& text, BoardKind& kind);
-
-// What the monitor needs of the chip. Offsets are the ones seen from PCI.
-class ChipModel {
-public:
-    virtual ~ChipModel() = default;
-    virtual uint32_t ReadRegister(uint32_t offset) = 0;
-    virtual void WriteRegister(uint32_t offset, uint32_t value) = 0;
-    virtual uint32_t ReadConfig(uint32_t offset) = 0;
-    virtual void WriteConfig(uint32_t offset, uint32_t value) = 0;
-    // Serial EEPROM bytes in EEPROM word order (word n at byte 2n, low byte first).
-    virtual size_t EepromSize() const = 0;
-    virtual bool ReadEeprom(size_t offset, uint8_t* data, size_t count) = 0;
-    virtual bool WriteEeprom(size_t offset, const uint8_t* data, size_t count) = 0;
-};
-
-// A plain chip: registers and configuration words held as written, a fixed identification
-// word, and an EEPROM of the given size (erased: FFh).
-class SimpleChip : public ChipModel {
-public:
-    SimpleChip(BoardKind kind, size_t eepromSize);
-    uint32_t ReadRegister(uint32_t offset) override;
-    void WriteRegister(uint32_t offset, uint32_t value) override;
-    uint32_t ReadConfig(uint32_t offset) override;
-    void WriteConfig(uint32_t offset, uint32_t value) override;
-    size_t EepromSize() const override { return eeprom_.size(); }
-    bool ReadEeprom(size_t offset, uint8_t* data, size_t count) override;
-    bool WriteEeprom(size_t offset, const uint8_t* data, size_t count) override;
-
-private:
-    std::map<uint32_t, uint32_t> registers_;
-    std::map<uint32_t, uint32_t> config_;
-    std::vector<uint8_t> eeprom_;
-};
 
 // Config word 0 (device ID << 16 | vendor ID) of each board's chip.
 uint32_t ChipIdWord(BoardKind kind);
@@ -62,8 +31,6 @@ public:
     explicit SparseMemory(uint8_t fill = 0, size_t maxPages = 16384);
     uint8_t Read(uint64_t address) const;
     bool Write(uint64_t address, uint8_t value);
-    void ReadBlock(uint64_t address, uint8_t* data, size_t count) const;
-    bool WriteBlock(uint64_t address, const uint8_t* data, size_t count);
     size_t Pages() const { return pages_.size(); }
 
 private:
@@ -76,16 +43,15 @@ private:
 struct BoardLayout {
     BoardKind kind = BoardKind::Vek7440;
     uint64_t registerBase = 0;
-    uint64_t flashBase = 0;
-    uint64_t flashSize = 0;
+    uint32_t flashBase = 0;
+    uint32_t flashSize = 0x80000;
+    uint32_t eepromType = keltra::sim::kEeprom93CS56;
     bool bigEndian = false;
 };
 
-constexpr int kCpuRegisterCount = 70;
-
 class Board {
 public:
-    Board(const BoardLayout& layout, std::unique_ptr<ChipModel> chip);
+    explicit Board(const BoardLayout& layout);
 
     // Accesses of 1, 2 or 4 bytes at an IOP address: the chip's register window at the
     // register base, FLASH (read-only here), or RAM.
@@ -95,17 +61,19 @@ public:
     // RAM and FLASH bytes, bypassing the register window (downloads, tests).
     void LoadBytes(uint64_t address, const uint8_t* data, size_t count);
     std::vector<uint8_t> ReadBytes(uint64_t address, size_t count) const;
+    // Programs FLASH at an offset from its base; bytes past its end are dropped.
     void ProgramFlash(uint64_t offset, const uint8_t* data, size_t count);
+    uint32_t FlashSize() const { return flash_ ? flash_->size : 0; }
 
+    int CpuRegisterCount() const { return chip_->CpuRegisterCount(); }
     bool CpuRegister(unsigned index, uint32_t& value) const;
     bool SetCpuRegister(unsigned index, uint32_t value);
     void ResetCpu();
 
-    // Mailboxes 0-7 of the chip as local registers.
-    uint32_t Mailbox(int n);
-    void SetMailbox(int n, uint32_t value);
+    uint32_t Mailbox(int n) const { return chip_->ReadMailbox(n); }
+    void SetMailbox(int n, uint32_t value) { chip_->WriteMailbox(n, value); }
 
-    ChipModel& Chip() { return *chip_; }
+    keltra::sim::Chip& Chip() { return *chip_; }
     const BoardLayout& Layout() const { return layout_; }
 
     // Where an IOP address lands inside the register window.
@@ -118,16 +86,19 @@ public:
     static Target Decode(BoardKind kind, uint32_t windowOffset);
 
 private:
-    uint32_t ReadWord(const Target& t);
-    void WriteWord(const Target& t, uint32_t value);
-    uint32_t ReadMemory(uint64_t address, int width) const;
-    bool InFlash(uint64_t address) const;
+    bool InWindow(uint64_t address) const {
+        return address >= layout_.registerBase &&
+               address - layout_.registerBase < WindowSize(layout_.kind);
+    }
+    uint32_t ReadWord(const Target& t) const;
+    uint8_t ReadByte(uint64_t address) const;
+    void WriteByte(uint64_t address, uint8_t value);
+    const keltra::sim::LocalRegion* Region(uint64_t address) const;
 
     BoardLayout layout_;
-    std::unique_ptr<ChipModel> chip_;
+    std::unique_ptr<keltra::sim::Chip> chip_;
+    const keltra::sim::LocalRegion* flash_ = nullptr;
     SparseMemory ram_;
-    SparseMemory flash_;
-    std::array<uint32_t, kCpuRegisterCount> cpu_{};
 };
 
 } // namespace keltra::monitor

@@ -198,16 +198,14 @@ void Monitor::HandleFrame(const Frame& f, int64_t now) {
         break;
     case 'z': {
         uint32_t value = 0;
-        bool ok = board_.Layout().kind == BoardKind::Iop730 && ParseHex(f.params, a) &&
+        bool ok = ParseHex(f.params, a) && a < 0x100 &&
                   board_.CpuRegister(static_cast<unsigned>(a), value);
         Reply(ok ? Hex(value) : std::string(kFailure), now);
         break;
     }
     case 'Z':
-        if (board_.Layout().kind == BoardKind::Iop730 && ParseHexPair(f.params, a, v) &&
-            a < kCpuRegisterCount)
-            board_.SetCpuRegister(static_cast<unsigned>(a), static_cast<uint32_t>(v));
-        else
+        if (!ParseHexPair(f.params, a, v) || a >= 0x100 ||
+            !board_.SetCpuRegister(static_cast<unsigned>(a), static_cast<uint32_t>(v)))
             Log("bad CPU register write");
         break;
     case 'Q':
@@ -229,9 +227,9 @@ void Monitor::HandleFrame(const Frame& f, int64_t now) {
 
 bool Monitor::EepromRead(uint64_t count) {
     auto& chip = board_.Chip();
-    if (count == 0 || count % 4 || count > chip.EepromSize()) return false;
+    if (count == 0 || count % 4 || count > chip.GetEeprom().SizeBytes()) return false;
     std::vector<uint8_t> e(count);
-    if (!chip.ReadEeprom(0, e.data(), e.size())) return false;
+    chip.ReadEeprom(0, e.data(), e.size());
     const uint64_t buffer = cfg_.identity.EepromBuffer();
     for (size_t k = 0; k < count / 4; ++k) {
         uint32_t hi = e[4 * k] | uint32_t(e[4 * k + 1]) << 8;
@@ -243,7 +241,7 @@ bool Monitor::EepromRead(uint64_t count) {
 
 bool Monitor::EepromWrite(uint64_t count) {
     auto& chip = board_.Chip();
-    if (count == 0 || count % 4 || count > chip.EepromSize()) return false;
+    if (count == 0 || count % 4 || count > chip.GetEeprom().SizeBytes()) return false;
     std::vector<uint8_t> e(count);
     const uint64_t buffer = cfg_.identity.EepromBuffer();
     for (size_t k = 0; k < count / 4; ++k) {
@@ -253,7 +251,8 @@ bool Monitor::EepromWrite(uint64_t count) {
         e[4 * k + 2] = static_cast<uint8_t>(v);
         e[4 * k + 3] = static_cast<uint8_t>(v >> 8);
     }
-    return chip.WriteEeprom(0, e.data(), e.size());
+    chip.WriteEeprom(0, e.data(), e.size());
+    return true;
 }
 
 void Monitor::Reset(int64_t now) {
@@ -311,7 +310,7 @@ void Monitor::FinishXModem(int64_t now) {
     if (kind == Download::Flash) {
         const uint32_t offset = board_.Mailbox(7);
         const uint32_t length = board_.Mailbox(5);
-        if (uint64_t(offset) + length > board_.Layout().flashSize) {
+        if (uint64_t(offset) + length > board_.FlashSize()) {
             std::snprintf(msg, sizeof msg,
                           "\r\nFLASH download rejected: %x bytes at offset %x do not fit\r\n",
                           length, offset);

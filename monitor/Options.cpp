@@ -77,11 +77,13 @@ Board:
   --reg-base HEX, --reg-base-high HEX   where the IOP sees the chip's registers
   --chip-id HEX          chip ID field (7420, 7440, 730)
   --caps HEX             capabilities (80 local EEPROM, 400 serial FLASH; default 480)
-  --eeprom KEYWORD       EEPROM keyword (Eeprom93CS46 ... EepromX24162); sets the EEPROM size
+  --eeprom KEYWORD       EEPROM keyword (Eeprom93CS46 ... EepromX24162); sets the EEPROM type
+                         (an unknown keyword keeps the board's own part)
   --flash KEYWORD        FLASH keyword (AM29F40, AM29LV040B, AT49LV040, MBM29LV160)
   --flash-base HEX, --eeprom-buffer HEX, --eeprom-buffer-high HEX, --flash-buffer HEX
   --ident TEXT           send TEXT as the identification reply (fields as given)
-  --eeprom-file FILE     initial EEPROM contents (EEPROM word order)
+  --eeprom-file FILE     keep the EEPROM in FILE (EEPROM word order, the part's full size):
+                         loaded at start when it exists, rewritten after every change
   --big-endian           multi-byte memory values and image record headers big-endian
   --banner TEXT          text sent at start and after each reset
   --no-echo              do not echo terminal characters
@@ -112,7 +114,8 @@ Faults (COUNT: the next COUNT replies; without =COUNT every reply):
 Run:
   --lifetime SEC         end after SEC seconds
   --idle-exit SEC        end after SEC seconds without input
-  --pid-file FILE        write the process ID to FILE (removed at the end)
+  --pid-file FILE        write the process ID to FILE once the line is ready (removed at
+                         the end); a starter can wait for it before opening the port
   --verbose              log frames, replies and faults to stderr
   --log FILE             log to FILE instead
   --quiet                print nothing on start

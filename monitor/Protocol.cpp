@@ -132,16 +132,30 @@ Identity DefaultIdentity(BoardKind kind) {
     return id;
 }
 
-size_t EepromKeywordSize(const std::string& k) {
-    if (k == "Eeprom93CS46" || k == "EepromX24012") return 128;
-    if (k == "Eeprom93CS56" || k == "EepromX24022") return 256;
-    if (k == "Eeprom93CS66" || k == "EepromX24042") return 512;
-    if (k == "EepromX24162") return 2048;
-    return 0;
+int EepromTypeForKeyword(const std::string& k) {
+    static const char* const kKeywords[] = {"Eeprom93CS46", "Eeprom93CS56", "Eeprom93CS66",
+                                            "EepromX24012", "EepromX24022", "EepromX24042",
+                                            "EepromX24162"};
+    for (int i = 0; i < 7; ++i)
+        if (k == kKeywords[i]) return i;
+    return -1;
 }
 
-size_t FlashKeywordSize(const std::string& k) {
+uint32_t FlashKeywordSize(const std::string& k) {
     return k == "MBM29LV160" ? 0x200000 : 0x80000;
+}
+
+BoardLayout LayoutFor(BoardKind kind, const Identity& id, bool bigEndian) {
+    BoardLayout l;
+    l.kind = kind;
+    l.registerBase = id.RegisterBase();
+    l.flashBase = id.flashBase;
+    l.flashSize = FlashKeywordSize(id.flashKeyword);
+    l.bigEndian = bigEndian;
+    int type = EepromTypeForKeyword(id.eepromKeyword);
+    if (type < 0) type = kind == BoardKind::Vek7420 ? 0 : kind == BoardKind::Vek7440 ? 1 : 2;
+    l.eepromType = static_cast<uint32_t>(type);
+    return l;
 }
 
 } // namespace keltra::monitor

@@ -80,8 +80,12 @@ struct Identity {
 };
 
 Identity DefaultIdentity(BoardKind kind);
-// Bytes of the EEPROM a keyword names (0 when unknown) and of a FLASH device (512 KB default).
-size_t EepromKeywordSize(const std::string& keyword);
-size_t FlashKeywordSize(const std::string& keyword);
+// EEPROM type number (0-6) a keyword names, in the host's order; -1 when unknown.
+int EepromTypeForKeyword(const std::string& keyword);
+// Bytes of the FLASH device a keyword names (512 KB when unknown).
+uint32_t FlashKeywordSize(const std::string& keyword);
+// The board an identification describes: register base, FLASH, EEPROM type (the board's own
+// when the keyword is unknown).
+BoardLayout LayoutFor(BoardKind kind, const Identity& id, bool bigEndian);
 
 } // namespace keltra::monitor

@@ -101,25 +101,27 @@ struct Pacer {
 int Run(const Options& o) {
     Logger logger(o);
     const Identity& id = o.monitor.identity;
-    size_t eepromSize = EepromKeywordSize(id.eepromKeyword);
-    if (eepromSize == 0) eepromSize = 512;
-    auto chip = std::make_unique<SimpleChip>(o.board, eepromSize);
+    Board board(LayoutFor(o.board, id, o.bigEndian));
+    auto& chip = board.Chip();
     if (!o.eepromFile.empty()) {
+        // The EEPROM lives in this file: loaded when it exists, rewritten on every change.
         std::vector<uint8_t> e;
-        if (!LoadFile(o.eepromFile, e)) {
-            std::fprintf(stderr, "keltra-monitor: cannot read %s\n", o.eepromFile.c_str());
-            return 2;
+        if (LoadFile(o.eepromFile, e)) {
+            if (e.size() != chip.GetEeprom().SizeBytes()) {
+                std::fprintf(stderr, "keltra-monitor: %s holds %zu bytes, the EEPROM %u\n",
+                             o.eepromFile.c_str(), e.size(), chip.GetEeprom().SizeBytes());
+                return 2;
+            }
+            chip.LoadEepromContents(e);
+            chip.PowerOnReset();
+            board.ResetCpu();
         }
-        if (e.size() > eepromSize) e.resize(eepromSize);
-        chip->WriteEeprom(0, e.data(), e.size());
+        chip.SetEepromListener([&] {
+            std::vector<uint8_t> bytes(chip.GetEeprom().SizeBytes());
+            chip.ReadEeprom(0, bytes.data(), bytes.size());
+            if (!SaveFile(o.eepromFile, bytes)) logger("cannot write " + o.eepromFile);
+        });
     }
-    BoardLayout layout;
-    layout.kind = o.board;
-    layout.registerBase = id.RegisterBase();
-    layout.flashBase = id.flashBase;
-    layout.flashSize = FlashKeywordSize(id.flashKeyword);
-    layout.bigEndian = o.bigEndian;
-    Board board(layout, std::move(chip));
     Monitor monitor(o.monitor, board);
     monitor.log = [&](const std::string& s) { logger(s); };
     if (!o.xmSave.empty())
@@ -251,12 +253,14 @@ int Run(const Options& o) {
         int64_t dl = monitor.NextDeadline();
         if (dl != INT64_MAX) wake = std::min(wake, dl * 1000 + start);
         if (o.lifetime > 0) wake = std::min(wake, start + static_cast<int64_t>(o.lifetime * 1e6));
-        int timeout = static_cast<int>(std::max<int64_t>(0, (wake - now + 999) / 1000));
+        const int64_t waitUs = std::max<int64_t>(0, wake - now);
+        timespec timeout{static_cast<time_t>(waitUs / 1000000),
+                         static_cast<long>(waitUs % 1000000) * 1000};
 
         pollfd fds[2] = {{fd, 0, 0}, {g_signalPipe[0], POLLIN, 0}};
         if (inQueue.size() < 4096) fds[0].events |= POLLIN;
         if (writeBlocked) fds[0].events |= POLLOUT;
-        int r = poll(fds, 2, timeout);
+        int r = ppoll(fds, 2, &timeout, nullptr);
         if (r < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) break;
         now = NowUs();
@@ -303,6 +307,10 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A parent such as Wine may hand down descriptors of its own (its server connection among
+    // them); holding them would tie the parent's state to this process.
+    for (int fd = 3; fd < 1024; ++fd)
+        close(fd);
     Options o;
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {

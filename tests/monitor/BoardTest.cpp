@@ -21,49 +21,69 @@ uint32_t HostConfigAddress(BoardKind kind, uint32_t off) {
     return off;
 }
 
-Board MakeBoard(BoardKind kind, bool bigEndian = false) {
+BoardLayout MakeLayout(BoardKind kind, bool bigEndian = false) {
     BoardLayout l;
     l.kind = kind;
     l.registerBase = 0xA0000000;
     l.flashBase = 0xFFF80000;
     l.flashSize = 0x80000;
     l.bigEndian = bigEndian;
-    return Board(l, std::make_unique<SimpleChip>(kind, 256));
+    return l;
+}
+
+void ExpectSameChips(Board& a, Board& b, const std::string& what) {
+    for (uint32_t off = 0; off < a.Chip().RegisterBytes(); off += 4)
+        ASSERT_EQ(a.Chip().ReadRegister(off), b.Chip().ReadRegister(off)) << what << " reg " << off;
+    for (uint32_t off = 0; off < 0x100; off += 4)
+        ASSERT_EQ(a.Chip().ReadConfig(off), b.Chip().ReadConfig(off)) << what << " cfg " << off;
 }
 
 } // namespace
 
+// A write through the IOP's address must do to the chip exactly what the same write at the PCI
+// offset does, and a read must return what the chip holds there.
 TEST(Board, RegisterWindowMatchesTheHostsOffsetMapping) {
     for (BoardKind kind : {BoardKind::Vek7420, BoardKind::Vek7440, BoardKind::Iop730}) {
-        Board b = MakeBoard(kind);
-        const uint32_t last = kind == BoardKind::Iop730 ? 0x2FC : 0xFC;
-        for (uint32_t off = 0; off <= last; off += 4) {
+        Board viaIop(MakeLayout(kind)), direct(MakeLayout(kind));
+        const std::string name = BoardName(kind);
+        // The IOP730's window holds its registers below 300h, its configuration words above.
+        const uint32_t registers = kind == BoardKind::Iop730 ? 0x300 : 0x100;
+        for (uint32_t off = 0; off < registers; off += 4) {
             // The host's rule sends 40h and 44h to the places of 78h and 7Ch.
             if (kind != BoardKind::Iop730 && (off == 0x40 || off == 0x44)) continue;
-            b.Write(0xA0000000 + HostRegisterAddress(kind, off), 4, 0x1000 + off);
-            ASSERT_EQ(b.Chip().ReadRegister(off), 0x1000 + off) << BoardName(kind) << " " << off;
+            const uint32_t v = 0xA500u | off;
+            viaIop.Write(0xA0000000 + HostRegisterAddress(kind, off), 4, v);
+            direct.Chip().WriteRegister(off, v);
+            ExpectSameChips(viaIop, direct, name);
+            ASSERT_EQ(viaIop.Read(0xA0000000 + HostRegisterAddress(kind, off), 4),
+                      direct.Chip().ReadRegister(off))
+                << name << " " << off;
         }
         const uint32_t lastConfig = kind == BoardKind::Iop730    ? 0x5C
                                     : kind == BoardKind::Vek7440 ? 0x50
                                                                  : 0x3C;
-        for (uint32_t off = 4; off <= lastConfig; off += 4) {
-            b.Chip().WriteConfig(off, 0x2000 + off);
-            ASSERT_EQ(b.Read(0xA0000000 + HostConfigAddress(kind, off), 4), 0x2000 + off)
-                << BoardName(kind) << " config " << off;
+        for (uint32_t off = 0; off <= lastConfig; off += 4) {
+            const uint32_t v = 0x5A00u | off;
+            viaIop.Write(0xA0000000 + HostConfigAddress(kind, off), 4, v);
+            direct.Chip().WriteConfig(off, v);
+            ExpectSameChips(viaIop, direct, name + " config");
+            ASSERT_EQ(viaIop.Read(0xA0000000 + HostConfigAddress(kind, off), 4),
+                      direct.Chip().ReadConfig(off))
+                << name << " config " << off;
         }
         // DetectChipType's word
         const uint32_t idAddress = kind == BoardKind::Iop730 ? 0x300 : 0;
-        EXPECT_EQ(b.Read(0xA0000000 + idAddress, 4), ChipIdWord(kind));
+        EXPECT_EQ(viaIop.Read(0xA0000000 + idAddress, 4), ChipIdWord(kind)) << name;
     }
     // The 7420 has no configuration words at 180h-190h.
-    Board b = MakeBoard(BoardKind::Vek7420);
+    Board b(MakeLayout(BoardKind::Vek7420));
     EXPECT_EQ(Board::Decode(BoardKind::Vek7420, 0x180).space, Board::Space::None);
     b.Write(0xA0000180, 4, 5);
     EXPECT_EQ(b.Read(0xA0000180, 4), 0u);
 }
 
 TEST(Board, NarrowRegisterAccessesUseByteLanes) {
-    Board b = MakeBoard(BoardKind::Vek7440);
+    Board b(MakeLayout(BoardKind::Vek7440));
     b.SetMailbox(6, 0x11223344);
     EXPECT_EQ(b.Read(0xA00000D8, 1), 0x44u);
     EXPECT_EQ(b.Read(0xA00000DB, 1), 0x11u);
@@ -77,17 +97,19 @@ TEST(Board, NarrowRegisterAccessesUseByteLanes) {
 
 TEST(Board, MemoryByteOrderAndFlash) {
     for (bool be : {false, true}) {
-        Board b = MakeBoard(BoardKind::Iop730, be);
-        b.Write(0x1000, 4, 0x11223344);
+        Board b(MakeLayout(BoardKind::Iop730, be));
+        b.Write(0x1000, 4, 0x11223344); // the chip's RAM at 0
         auto bytes = b.ReadBytes(0x1000, 4);
         std::vector<uint8_t> expect = be ? std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44}
                                          : std::vector<uint8_t>{0x44, 0x33, 0x22, 0x11};
         EXPECT_EQ(bytes, expect);
         EXPECT_EQ(b.Read(0x1000, 2), be ? 0x1122u : 0x3344u);
         EXPECT_EQ(b.Read(0x1003, 1), be ? 0x44u : 0x11u);
-        EXPECT_EQ(b.Read(0x7FFF0000, 4), 0u); // untouched RAM
+        EXPECT_EQ(b.Read(0x7FFF0000, 4), 0u); // untouched RAM outside the chip's regions
+        b.Write(0x7FFF0002, 2, 0xBEEF);
+        EXPECT_EQ(b.Read(0x7FFF0002, 2), 0xBEEFu);
     }
-    Board b = MakeBoard(BoardKind::Iop730);
+    Board b(MakeLayout(BoardKind::Iop730));
     EXPECT_EQ(b.Read(0xFFF80010, 4), 0xFFFFFFFFu); // erased FLASH
     b.Write(0xFFF80010, 4, 0);
     EXPECT_EQ(b.Read(0xFFF80010, 4), 0xFFFFFFFFu); // plain writes do not program it
@@ -96,6 +118,10 @@ TEST(Board, MemoryByteOrderAndFlash) {
     EXPECT_EQ(b.Read(0xFFF80010, 4), 0xFF030201u);
     b.ProgramFlash(0x7FFFF, data, 3); // clipped at the end of the device
     EXPECT_EQ(b.Read(0xFFFFFFFF, 1), 1u);
+    EXPECT_EQ(b.FlashSize(), 0x80000u);
+    uint8_t chipSide[3] = {};
+    b.Chip().Local().Read(0xFFF80010, chipSide, 3); // the chip model's own FLASH region
+    EXPECT_EQ(chipSide[2], 3);
 }
 
 TEST(Board, SparseMemoryStopsAtItsPageLimit) {
@@ -110,7 +136,7 @@ TEST(Board, SparseMemoryStopsAtItsPageLimit) {
 }
 
 TEST(Board, CpuRegistersResetAndBounds) {
-    Board b = MakeBoard(BoardKind::Iop730);
+    Board b(MakeLayout(BoardKind::Iop730));
     uint32_t v = 1;
     EXPECT_TRUE(b.CpuRegister(69, v));
     EXPECT_FALSE(b.CpuRegister(70, v));
@@ -123,4 +149,6 @@ TEST(Board, CpuRegistersResetAndBounds) {
     EXPECT_EQ(v, 0u);
     b.CpuRegister(50, v); // PVR keeps its reset value
     EXPECT_NE(v, 0u);
+    Board bridge(MakeLayout(BoardKind::Vek7440));
+    EXPECT_FALSE(bridge.CpuRegister(0, v));
 }

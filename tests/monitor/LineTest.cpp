@@ -355,3 +355,34 @@ TEST(PtyHelper, LinkedPairCarriesBytesAndCleansUp) {
     EXPECT_FALSE(keltra::pty::LinkPath("/dev/null", file, &err));
     EXPECT_NE(err.find("not a symbolic link"), std::string::npos);
 }
+
+TEST_F(Line, EepromFileKeepsWritesAcrossRestarts) {
+    const std::string link = dir / "ee", file = dir / "eeprom.bin";
+    for (int run = 0; run < 2; ++run) {
+        Child mon;
+        ASSERT_TRUE(StartMonitor(mon, {"--board", "7440", "--link", link, "--eeprom-file", file},
+                                 link, Log()));
+        Port p(link);
+        if (run == 0) {
+            p.Command("Ia0100000 12345678");
+            ASSERT_EQ(p.Command("K4", 2000), "0");
+        } else {
+            p.Command("Ia0100000 0");
+            ASSERT_EQ(p.Command("k4", 2000), "0");
+            EXPECT_EQ(p.Command("ia0100000"), "12345678");
+        }
+        mon.Signal(SIGTERM);
+        EXPECT_EQ(mon.Wait(3000), 0);
+    }
+    auto saved = ReadFile(file);
+    ASSERT_EQ(saved.size(), 256u); // the 7440's 93CS56, EEPROM word order
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + 4),
+              (std::vector<uint8_t>{0x34, 0x12, 0x78, 0x56}));
+    WriteFile(file, {1, 2, 3}); // not the part's size: refused, file kept
+    Child refused;
+    ASSERT_TRUE(refused.Start(
+        {KELTRA_MONITOR_BIN, "--board", "7440", "--eeprom-file", file, "--link", link},
+        dir / "refused.log"));
+    EXPECT_EQ(refused.Wait(3000), 2);
+    EXPECT_EQ(ReadFile(file).size(), 3u);
+}

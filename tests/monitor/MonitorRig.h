@@ -18,24 +18,9 @@ inline MonitorConfig ConfigFor(BoardKind kind) {
 struct Rig {
     explicit Rig(BoardKind kind) : Rig(kind, ConfigFor(kind)) {}
     Rig(BoardKind kind, const MonitorConfig& config)
-        : id(config.identity),
-          board(Layout(kind, config), std::make_unique<SimpleChip>(kind, EepromSize(config))),
+        : id(config.identity), board(LayoutFor(kind, config.identity, config.imageBigEndian)),
           mon(config, board) {
         mon.Start(now);
-    }
-
-    static BoardLayout Layout(BoardKind kind, const MonitorConfig& c) {
-        BoardLayout l;
-        l.kind = kind;
-        l.registerBase = c.identity.RegisterBase();
-        l.flashBase = c.identity.flashBase;
-        l.flashSize = FlashKeywordSize(c.identity.flashKeyword);
-        l.bigEndian = c.imageBigEndian;
-        return l;
-    }
-    static size_t EepromSize(const MonitorConfig& c) {
-        size_t n = EepromKeywordSize(c.identity.eepromKeyword);
-        return n ? n : 512;
     }
 
     std::string Send(const std::string& bytes) {

@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "MonitorRig.h"
 
 using namespace keltra::monitor;
 using namespace keltra::monitor::test;
+
+namespace {
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", v);
+    return buf;
+}
+} // namespace
 
 TEST(Monitor, IdentificationReplyPerBoard) {
     for (BoardKind kind : {BoardKind::Vek7420, BoardKind::Vek7440, BoardKind::Iop730}) {
@@ -44,16 +54,19 @@ TEST(Monitor, RegistersReachTheChipAtTheIopsAddresses) {
         r.Command("Ia00000c8 abc");
         EXPECT_EQ(r.board.Chip().ReadRegister(0x48), 0xabcu);
         EXPECT_EQ(r.Command("ia0000000"), Reply("b041e6b"));
-        r.board.Chip().WriteConfig(0x44, 0x77);
-        EXPECT_EQ(r.Command("ia0000184"), Reply("77"));
+        // configuration words 40h-50h at 180h-190h
+        r.Command("Ia0000184 103");
+        EXPECT_EQ(r.board.Chip().ReadConfig(0x44) & 0x1F03, 0x103u);
+        EXPECT_EQ(r.Command("ia0000180"), Reply(Hex(r.board.Chip().ReadConfig(0x40))));
+        EXPECT_NE(r.board.Chip().ReadConfig(0x40), 0u);
     }
     {
         Rig r(BoardKind::Iop730); // base d0000000
         EXPECT_EQ(r.Command("id0000300"), Reply("7301e6b"));
         r.Command("Id0000198 aaaabcde");
         EXPECT_EQ(r.board.Mailbox(6), 0xaaaabcdeu);
-        r.board.Chip().WriteConfig(0x4, 0x02100006);
-        EXPECT_EQ(r.Command("id0000304"), Reply("2100006"));
+        EXPECT_EQ(r.Command("id0000304"), Reply(Hex(r.board.Chip().ReadConfig(0x04))));
+        EXPECT_EQ(r.Command("id0000070"), Reply(Hex(r.board.Chip().ReadRegister(0x70))));
     }
 }
 
@@ -219,4 +232,35 @@ TEST(MonitorFaults, HangupCutsTheNthExchange) {
     w.mon.Receive(reinterpret_cast<const uint8_t*>("~p!\r"), 4, w.now);
     ASSERT_EQ(w.mon.Output().size(), 1u);
     EXPECT_TRUE(w.mon.Output()[0].hangup);
+}
+
+// Random bytes and random frames never crash the monitor, never make it answer without being
+// asked, and leave it answering the next frame.
+TEST(Monitor, SurvivesRandomInput) {
+    std::mt19937 rng(11);
+    const char letters[] = "@!ghiGHIkKzZQx";
+    for (BoardKind kind : {BoardKind::Vek7440, BoardKind::Iop730}) {
+        Rig r(kind);
+        for (int round = 0; round < 3000; ++round) {
+            std::string in;
+            if (rng() % 2) {
+                in = "~p";
+                in += letters[rng() % (sizeof letters - 1)];
+                const char* hex = "0123456789abcdef  ";
+                for (unsigned n = rng() % 24; n > 0; --n)
+                    in += hex[rng() % 18];
+                in += '\r';
+            } else {
+                for (unsigned n = rng() % 40; n > 0; --n)
+                    in += static_cast<char>(rng());
+            }
+            r.Send(in);
+            r.Advance(rng() % 2000);
+        }
+        r.Advance(200000); // let any transfer a random reset started time out
+        r.Command("Ia00000d8 0");
+        r.Command("Id0000198 0");
+        r.Drain();
+        EXPECT_EQ(r.Command("@"), Reply(r.id.Format())) << BoardName(kind);
+    }
 }

@@ -119,10 +119,16 @@ TEST(Identity, FifteenFieldsInOrder) {
         EXPECT_EQ(fields[0], "03000000");
         EXPECT_EQ(fields[3], c.chip);
         EXPECT_EQ(fields[4], "480");
-        EXPECT_GT(EepromKeywordSize(fields[5]), 0u) << fields[5];
+        EXPECT_GE(EepromTypeForKeyword(fields[5]), 0) << fields[5];
         EXPECT_EQ(std::stoul(fields[9], nullptr, 16), id.eepromBuffer);
         EXPECT_EQ(std::stoul(fields[12], nullptr, 16), id.flashBuffer);
     }
     // The IOP730's EEPROM image (260 bytes) must fit its default EEPROM.
-    EXPECT_GE(EepromKeywordSize(DefaultIdentity(BoardKind::Iop730).eepromKeyword), 260u);
+    EXPECT_GE(keltra::sim::EepromSizeBytes(static_cast<uint32_t>(
+                  EepromTypeForKeyword(DefaultIdentity(BoardKind::Iop730).eepromKeyword))),
+              260u);
+    // keywords are exact, case included
+    EXPECT_EQ(EepromTypeForKeyword("Eeprom93CS56"), 1);
+    EXPECT_EQ(EepromTypeForKeyword("eeprom93cs56"), -1);
+    EXPECT_EQ(LayoutFor(BoardKind::Vek7420, Identity(), false).eepromType, 0u);
 }

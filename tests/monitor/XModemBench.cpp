@@ -1,0 +1,52 @@
+// Benchmark: lrzsz's sx sends an image by XModem to keltra-monitor over a pty paced at a baud
+// rate; prints the throughput and its fraction of the line-rate limit 128/132 x baud/10.
+// Usage: monitor_xmodem_bench [kilobytes=512] [baud=115200]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <termios.h>
+
+#include "MonitorProcess.h"
+
+using namespace keltra::monitor::test;
+
+int main(int argc, char** argv) {
+    const size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 512;
+    const double baud = argc > 2 ? std::strtod(argv[2], nullptr) : 115200;
+    TempDir dir;
+    {
+        std::ofstream f(dir / "image.bin", std::ios::binary);
+        std::mt19937 rng(1);
+        for (size_t i = 0; i < kb * 1024; ++i)
+            f.put(static_cast<char>(rng()));
+    }
+    const std::string link = dir / "com1";
+    Child mon;
+    char baudText[32];
+    std::snprintf(baudText, sizeof baudText, "%.0f", baud);
+    if (!StartMonitor(mon,
+                      {"--receive", "--xm-raw", "0", "--xm-save", dir / "got.bin", "--baud",
+                       baudText, "--link", link},
+                      link)) {
+        std::fprintf(stderr, "monitor did not start\n");
+        return 1;
+    }
+    {
+        Port p(link);
+        tcflush(p.Fd(), TCIFLUSH);
+    }
+    Child sx;
+    auto start = std::chrono::steady_clock::now();
+    sx.Start({"/usr/bin/sx", "-X", "-q", dir / "image.bin"}, dir / "sx.log", link, link);
+    int status = sx.Wait(3600 * 1000);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double bytes = static_cast<double>(kb * 1024);
+    const double limit = 128.0 / 132.0 * baud / 10.0;
+    std::printf("sx -> keltra-monitor, %zu KB at %.0f baud: status %d, %.2f s, %.0f bytes/s, "
+                "%.3f of the line-rate limit (%.0f bytes/s)\n",
+                kb, baud, status, seconds, bytes / seconds, bytes / seconds / limit, limit);
+    return status == 0 ? 0 : 1;
+}
