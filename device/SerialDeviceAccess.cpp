@@ -296,6 +296,7 @@ void CSerialDeviceAccess::HandOver(const ReaderOutput& out) {
     }
     if (out.control) {
         m_cXModemControl = BYTE(out.control);
+        m_bSecondCan = out.doubleCan;
         ::SetEvent(m_hXModemEvent);
     }
 }
@@ -332,12 +333,19 @@ BYTE CSerialDeviceAccess::TakeXModemControl() {
     Lock lock(m_csReply);
     BYTE c = m_cXModemControl;
     m_cXModemControl = 0;
+    if (m_bSecondCan) {
+        // Both CANs came in one read: the second one is waiting.
+        m_bSecondCan = false;
+        m_cXModemControl = BYTE(serialproto::kCan);
+        ::SetEvent(m_hXModemEvent);
+    }
     return c;
 }
 
 void CSerialDeviceAccess::ClearXModemControl() {
     Lock lock(m_csReply);
     m_cXModemControl = 0;
+    m_bSecondCan = false;
 }
 
 int CSerialDeviceAccess::ShowBox(const char* text, UINT type) {

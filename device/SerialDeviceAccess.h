@@ -114,5 +114,6 @@ private:
     CRITICAL_SECTION m_csWrite;         // one write on the write block at a time
     serialproto::ReaderSorter m_sorter; // under m_csReply
     std::string m_strKeptText;          // reader thread only
+    bool m_bSecondCan = false;          // under m_csReply
     HCURSOR m_hOldCursor = nullptr;
 };

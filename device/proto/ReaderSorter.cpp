@@ -16,6 +16,11 @@ void ReaderSorter::Feed(const char* data, size_t count, BYTE mode, bool showMoni
     if (mode == READER_XMODEM) {
         char c = FindXModemControl(data, count);
         if (c) out.control = c;
+        if (c == kCan) {
+            const void* first = std::memchr(data, kCan, count);
+            size_t at = size_t(static_cast<const char*>(first) - data) + 1;
+            out.doubleCan = std::memchr(data + at, kCan, count - at) != nullptr;
+        }
         return;
     }
     if (mode != READER_REPLY) {

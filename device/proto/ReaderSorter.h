@@ -10,9 +10,10 @@
 namespace serialproto {
 
 struct ReaderOutput {
-    std::string terminal; // text for the terminal pane
-    std::string reply;    // the first reply completed in this chunk, SOH..CR; empty: none
-    char control = 0;     // XModem: NAK, ACK or CAN found in the chunk; 0: none
+    std::string terminal;   // text for the terminal pane
+    std::string reply;      // the first reply completed in this chunk, SOH..CR; empty: none
+    char control = 0;       // XModem: NAK, ACK or CAN found in the chunk; 0: none
+    bool doubleCan = false; // the CAN came twice in the chunk
 };
 
 class ReaderSorter {

@@ -106,9 +106,17 @@ protected:
     BYTE TakeXModemControl() override {
         BYTE c = m_control;
         m_control = 0;
+        if (m_secondCan) {
+            m_secondCan = false;
+            m_control = BYTE(kCan);
+            m_xmEvent = true;
+        }
         return c;
     }
-    void ClearXModemControl() override { m_control = 0; }
+    void ClearXModemControl() override {
+        m_control = 0;
+        m_secondCan = false;
+    }
     int ShowBox(const char* text, UINT type) override {
         boxes.push_back({text, type});
         if (answers.empty()) return (type & 0xF) == kBoxYesNo ? kAnswerYes : 1;
@@ -142,6 +150,7 @@ private:
         }
         if (out.control) {
             m_control = BYTE(out.control);
+            m_secondCan = out.doubleCan;
             m_xmEvent = true;
         }
     }
@@ -169,6 +178,7 @@ private:
     bool m_replyEvent = false;
     BYTE m_control = 0;
     bool m_xmEvent = false;
+    bool m_secondCan = false;
 };
 
 // A monitor model for the fake link: answers read frames from a memory map, records writes,

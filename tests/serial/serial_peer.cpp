@@ -86,13 +86,13 @@ private:
 
 void Usage() {
     std::fprintf(stderr, "usage: keltra-serialpeer --link PATH [--pid-file F] [--lifetime S] "
-                         "[--baud N] [--log F] (--echo | -- program args...)\n");
+                         "[--baud N] [--log F] [--cwd DIR] (--echo | -- program args...)\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string link, pidFile, logFile;
+    std::string link, pidFile, logFile, cwd;
     double lifetime = 60, baud = 0;
     bool echo = false;
     std::vector<char*> program;
@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
             baud = std::atof(value().c_str());
         else if (a == "--log")
             logFile = value();
+        else if (a == "--cwd")
+            cwd = value();
         else if (a == "--echo")
             echo = true;
         else if (a == "--") {
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
         child = fork();
         if (child == 0) {
             setsid();
+            if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
             int s = open(inner.slaveName.c_str(), O_RDWR);
             dup2(s, 0);
             dup2(s, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMonitorLink.h"
+#include "SettingsRows.h"
 
 using namespace serialproto;
 using fakelink::FakeMonitorLink;
@@ -537,4 +538,59 @@ TEST_F(SessionTest, IdentificationQuestionsAndSilence) {
                                        0),
               0u);
     EXPECT_NE(link.boxes[0].text.find("(IOP730 only)\n"), std::string::npos);
+}
+
+TEST(SettingsRowsMapping, ShownAndStored) {
+    SerialSettings s;
+    SettingsRows r = RowsFromSettings(s);
+    EXPECT_EQ(kPortRows[r.port], std::string("COM 1"));
+    EXPECT_EQ(kBaudRows[r.baud], std::string("38400"));
+    EXPECT_EQ(kDataBitsRows[r.dataBits], std::string("8"));
+    EXPECT_EQ(kParityRows[r.parity], std::string("None"));
+    EXPECT_EQ(kStopBitsRows[r.stopBits], std::string("1"));
+    EXPECT_EQ(kFlowRows[r.flow], std::string("None"));
+    EXPECT_EQ(kFlowRows[0], std::string("Xon /  Xoff"));
+
+    s.nComPort = 3;
+    s.nBaudRate = 57600;
+    s.nDataBits = 7;
+    s.nParity = 0;
+    s.fStopBits = 1.5f;
+    s.nFlowControl = 1;
+    r = RowsFromSettings(s);
+    EXPECT_EQ(kPortRows[r.port], std::string("COM 3"));
+    EXPECT_EQ(kBaudRows[r.baud], std::string("57600"));
+    EXPECT_EQ(kDataBitsRows[r.dataBits], std::string("7"));
+    EXPECT_EQ(kParityRows[r.parity], std::string("Even"));
+    EXPECT_EQ(kStopBitsRows[r.stopBits], std::string("1.5"));
+    EXPECT_EQ(kFlowRows[r.flow], std::string("Hardware"));
+    SerialSettings back;
+    SettingsFromRows(r, back);
+    EXPECT_EQ(back.nComPort, 3);
+    EXPECT_EQ(back.nBaudRate, 57600);
+    EXPECT_EQ(back.nDataBits, 7);
+    EXPECT_EQ(back.nParity, 0);
+    EXPECT_EQ(back.fStopBits, 1.5f);
+    EXPECT_EQ(back.nFlowControl, 1);
+
+    // Out-of-range values show the fallback rows: port 2 for an unknown port, 38400, 8, None.
+    s.nComPort = 9;
+    s.nBaudRate = 4800;
+    s.nDataBits = 9;
+    s.nParity = 5;
+    s.fStopBits = 3.0f;
+    s.nFlowControl = 7;
+    r = RowsFromSettings(s);
+    EXPECT_EQ(kPortRows[r.port], std::string("COM 2"));
+    EXPECT_EQ(kBaudRows[r.baud], std::string("38400"));
+    EXPECT_EQ(kDataBitsRows[r.dataBits], std::string("8"));
+    EXPECT_EQ(r.parity, 2);
+    EXPECT_EQ(r.stopBits, 0);
+    EXPECT_EQ(r.flow, 2);
+    r.stopBits = 2;
+    r.baud = 0;
+    SettingsFromRows(r, back);
+    EXPECT_EQ(back.nComPort, 2);
+    EXPECT_EQ(back.nBaudRate, 9600);
+    EXPECT_EQ(back.fStopBits, 2.0f);
 }

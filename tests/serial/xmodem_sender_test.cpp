@@ -173,6 +173,19 @@ TEST_F(XModemTest, CanHandling) {
     EXPECT_EQ(link.boxes[0].text, "ERROR: Transfer was cancelled by remote system.");
     EXPECT_EQ(rx.blocks.size(), 2u);
 
+    // Both CANs in one read cancel too.
+    FakeMonitorLink l4;
+    Receiver r4;
+    r4.Attach(l4);
+    r4.onBlock = [](int n, const BYTE*) {
+        return n == 2 ? std::string(2, kCan) : std::string(1, kAck);
+    };
+    r4.StartWithNak(10);
+    Window w4;
+    EXPECT_FALSE(l4.XModemSend(img.data(), DWORD(img.size()), &w4));
+    ASSERT_EQ(l4.boxes.size(), 1u);
+    EXPECT_EQ(l4.boxes[0].text, "ERROR: Transfer was cancelled by remote system.");
+
     // A lone CAN then silence: the unanswered block goes again, nothing is lost.
     FakeMonitorLink l2;
     Receiver r2;
