@@ -129,7 +129,8 @@ VEKAPI U32 VEKAPI_CALL VekRegisterReadAll(VEK_HANDLE handle, U32 offset, U32 byt
 /* PCI configuration space by bus and slot. */
 VEKAPI U32 VEKAPI_CALL VekPciConfigRegisterRead(U32 bus, U32 slot, U32 offset, U32* status);
 VEKAPI U32 VEKAPI_CALL VekPciConfigRegisterWrite(U32 bus, U32 slot, U32 offset, U32* value);
-/* Fills 16 dwords: the configuration header 00h-3Ch. */
+/* Fills the chip's configuration header from 00h: 16 dwords (7420), 21 (7440, 7460) or 24
+ * (IOP730); a buffer of 64 dwords always suffices. */
 VEKAPI U32 VEKAPI_CALL VekPciConfigRegisterReadAll(U32 bus, U32 slot, U32* buffer);
 
 /* Mailboxes 0-7 and the PCI-to-local doorbell. */
@@ -137,13 +138,15 @@ VEKAPI U32 VEKAPI_CALL VekRegisterMailboxRead(VEK_HANDLE handle, U32 mailbox, U3
 VEKAPI U32 VEKAPI_CALL VekRegisterMailboxWrite(VEK_HANDLE handle, U32 mailbox, U32 value);
 VEKAPI U32 VEKAPI_CALL VekRegisterDoorbellSet(VEK_HANDLE handle, U32 value);
 
-/* Local bus: space 0, remap TRUE, access VekAccess8Bit/16Bit/32Bit. */
+/* Local bus: space 0, access VekAccess8Bit/16Bit/32Bit; the address is the local bus address
+ * (remap TRUE; the simulated bus treats FALSE the same). */
 VEKAPI U32 VEKAPI_CALL VekBusIopRead(VEK_HANDLE handle, U32 space, U32 address, VEK_BOOLEAN remap,
                                      void* buffer, U32 byteCount, U32 accessType);
 VEKAPI U32 VEKAPI_CALL VekBusIopWrite(VEK_HANDLE handle, U32 space, U32 address, VEK_BOOLEAN remap,
                                       const void* buffer, U32 byteCount, U32 accessType);
 
-/* I/O ports; width 0, 1, 2 = byte, word, dword. */
+/* I/O ports; width 0, 1, 2 = byte, word, dword. Ports inside the device's I/O window
+ * (base address 1) reach its registers. */
 VEKAPI U32 VEKAPI_CALL VekIoPortRead(VEK_HANDLE handle, U32 port, U32 width, U32* value);
 VEKAPI U32 VEKAPI_CALL VekIoPortWrite(VEK_HANDLE handle, U32 port, U32 width, U32* value);
 

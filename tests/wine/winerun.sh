@@ -12,10 +12,22 @@ if [ ! -e "$WINEPREFIX/.keltra-ready" ]; then
   ( flock 9; [ -e "$WINEPREFIX/.keltra-ready" ] || "$here/prefix.sh" "$WINEPREFIX" ) 9>"$WINEPREFIX.lock"
 fi
 limit=${KELTRA_TEST_TIMEOUT:-120}
-timeout -k 5 "$limit" wine "$exe" "$@"
-rc=$?
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+timeout -k 5 "$limit" wine "$exe" "$@" 2>&1 | tee "$out"
+rc=${PIPESTATUS[0]}
 if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
   echo "winerun: $(basename "$exe") did not finish within ${limit}s" >&2
   exit 124
+fi
+# Wine does not always pass a crashed program's status on: read what it printed as well.
+if grep -q -E '^wine: Unhandled|Unhandled exception:' "$out"; then
+  echo "winerun: $(basename "$exe") crashed" >&2
+  exit 3
+fi
+# A test program that started its tests must also have finished them.
+if grep -q '^\[==========\] Running' "$out" && ! grep -q '^\[  PASSED  \]' "$out"; then
+  [ $rc -eq 0 ] && rc=4
+  echo "winerun: $(basename "$exe") did not finish its tests" >&2
 fi
 exit $rc

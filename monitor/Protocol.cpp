@@ -1,0 +1,147 @@
+#include "monitor/Protocol.h"
+
+#include <cstdio>
+
+namespace keltra::monitor {
+
+FrameParser::Event FrameParser::Feed(uint8_t byte) {
+    Event ev;
+    const char c = static_cast<char>(byte);
+    switch (state_) {
+    case State::Idle:
+        if (c == '~') {
+            state_ = State::Tilde;
+        } else {
+            ev.kind = Kind::Terminal;
+            ev.text.assign(1, c);
+        }
+        return ev;
+    case State::Tilde:
+        if (c == 'p') {
+            state_ = State::Frame;
+            buf_.clear();
+        } else if (c == '~') {
+            ev.kind = Kind::Terminal;
+            ev.text = "~";
+        } else {
+            state_ = State::Idle;
+            ev.kind = Kind::Terminal;
+            ev.text = std::string("~") + c;
+        }
+        return ev;
+    case State::Frame:
+        if (c == '\r') {
+            state_ = State::Idle;
+            if (buf_.empty()) {
+                ev.kind = Kind::Dropped;
+                return ev;
+            }
+            ev.kind = Kind::Frame;
+            ev.frame.letter = buf_[0];
+            ev.frame.params = buf_.substr(1);
+            buf_.clear();
+            return ev;
+        }
+        if (c == '\n') return ev;
+        if (c == '~') {
+            ev.kind = Kind::Dropped;
+            ev.text.swap(buf_);
+            state_ = State::Tilde;
+            return ev;
+        }
+        if (byte < 0x20 || byte >= 0x7F || buf_.size() >= kMaxFrame) {
+            ev.kind = Kind::Dropped;
+            ev.text.swap(buf_);
+            state_ = State::Idle;
+            return ev;
+        }
+        buf_ += c;
+        return ev;
+    }
+    return ev;
+}
+
+bool ParseHex(std::string_view text, uint64_t& value) {
+    if (text.empty() || text.size() > 16) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = (v << 4) | static_cast<uint64_t>(d);
+    }
+    value = v;
+    return true;
+}
+
+bool ParseHexPair(std::string_view text, uint64_t& first, uint64_t& second) {
+    auto space = text.find(' ');
+    if (space == std::string_view::npos) return false;
+    auto rest = text.find_first_not_of(' ', space);
+    if (rest == std::string_view::npos) return false;
+    return ParseHex(text.substr(0, space), first) && ParseHex(text.substr(rest), second);
+}
+
+std::string Identity::Format() const {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%08x %x %x %x %x %s %s %x %x %x %x %x %x %x %x", version,
+                  registerBase, registerBaseHigh, chipId, capabilities,
+                  eepromKeyword.empty() ? "-" : eepromKeyword.c_str(),
+                  flashKeyword.empty() ? "-" : flashKeyword.c_str(), flashBase, value9,
+                  eepromBuffer, eepromBufferHigh, value12, flashBuffer, value14, value15);
+    return buf;
+}
+
+Identity DefaultIdentity(BoardKind kind) {
+    Identity id;
+    switch (kind) {
+    case BoardKind::Vek7420:
+        id.registerBase = 0xA0000000;
+        id.chipId = 0x7420;
+        id.eepromKeyword = "Eeprom93CS46";
+        id.flashKeyword = "AM29F40";
+        id.flashBase = 0xFFF80000;
+        id.eepromBuffer = 0xA0100000;
+        id.flashBuffer = 0xA0200000;
+        break;
+    case BoardKind::Vek7440:
+        id.registerBase = 0xA0000000;
+        id.chipId = 0x7440;
+        id.eepromKeyword = "Eeprom93CS56";
+        id.flashKeyword = "AM29F40";
+        id.flashBase = 0xFFF00000;
+        id.eepromBuffer = 0xA0100000;
+        id.flashBuffer = 0xA0200000;
+        break;
+    case BoardKind::Iop730:
+        id.registerBase = 0xD0000000;
+        id.chipId = 0x0730;
+        id.eepromKeyword = "Eeprom93CS66";
+        id.flashKeyword = "AM29LV040B";
+        id.flashBase = 0xFFF80000;
+        id.eepromBuffer = 0x00F00000;
+        id.flashBuffer = 0x01000000;
+        break;
+    }
+    return id;
+}
+
+size_t EepromKeywordSize(const std::string& k) {
+    if (k == "Eeprom93CS46" || k == "EepromX24012") return 128;
+    if (k == "Eeprom93CS56" || k == "EepromX24022") return 256;
+    if (k == "Eeprom93CS66" || k == "EepromX24042") return 512;
+    if (k == "EepromX24162") return 2048;
+    return 0;
+}
+
+size_t FlashKeywordSize(const std::string& k) {
+    return k == "MBM29LV160" ? 0x200000 : 0x80000;
+}
+
+} // namespace keltra::monitor

@@ -1,0 +1,68 @@
+/* Test control interface of the simulated VekApi.dll (not one of the library's calls).
+ *
+ * Every function returns a VekApi status (ApiSuccess = 512). Names of calls are those of
+ * VekApi.h, with or without the "Vek" prefix ("VekRegisterRead" or "RegisterRead").
+ *
+ * Access log: one line per VekApi call, '\n'-separated, for example
+ *   PciDeviceOpen 1/11 -> h1
+ *   RegisterRead 6C = 1000767E
+ *   RegisterWrite 6C 40000000
+ *   ConfigWrite 1/11 48 00C04C06
+ *   MailboxRead 0 = 00000000
+ *   EepromWrite 1 88
+ *   Note Sleep 100
+ * Values are 8 hex digits, offsets and addresses plain hex, bus/slot decimal. A failed call
+ * ends in " !<status>" (and " injected" when the status was injected). The log keeps the
+ * last 20000 lines. */
+#ifndef VEKAPI_VEKSIM_H
+#define VEKAPI_VEKSIM_H
+
+#include "VekApi.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VEK_SIM_FOREVER 0xFFFFFFFFu
+
+/* Replaces the bus with one described by bus-file text. stateFolder: where EEPROM contents
+ * are kept (NULL or "" = not kept). Open handles become invalid. A malformed text prints one
+ * error on stderr, loads the default bus and returns ApiFailed (VekSimGetBusError says why). */
+VEKAPI U32 VEKAPI_CALL VekSimLoadBus(const char* text, const char* stateFolder);
+/* Reloads the bus from a bus file, as at start-up (NULL: KELTRA_SIM_BUS or the default path);
+ * the state folder is the file's path + ".state". Missing file: the default bus. */
+VEKAPI U32 VEKAPI_CALL VekSimLoadBusFile(const char* path);
+/* Text of the last load error ("" when the last load succeeded). *needed = bytes with NUL. */
+VEKAPI U32 VEKAPI_CALL VekSimGetBusError(char* buffer, U32 size, U32* needed);
+/* Number of devices on the bus. */
+VEKAPI U32 VEKAPI_CALL VekSimDeviceCount(U32* count);
+
+/* The next `count` calls of `call` (after `skip` calls that run normally) answer `status`
+ * without any effect. count 0 removes the injections of that call; VEK_SIM_FOREVER never ends. */
+VEKAPI U32 VEKAPI_CALL VekSimInjectStatus(const char* call, U32 status, U32 count);
+VEKAPI U32 VEKAPI_CALL VekSimInjectStatusAfter(const char* call, U32 skip, U32 status, U32 count);
+VEKAPI U32 VEKAPI_CALL VekSimClearInjections(void);
+
+/* The device at bus/slot vanishes: finds no longer report it, its handles and configuration
+ * calls fail with ApiNoDevice / ApiConfigAccessFailed. Its mappings stay readable. */
+VEKAPI U32 VEKAPI_CALL VekSimRemoveDevice(U32 bus, U32 slot);
+
+/* Access log. VekSimGetLog copies as much as fits (NUL-terminated) and sets *needed; the
+ * status is ApiInvalidSize when the buffer was too small. */
+VEKAPI U32 VEKAPI_CALL VekSimGetLog(char* buffer, U32 size, U32* needed);
+VEKAPI U32 VEKAPI_CALL VekSimClearLog(void);
+VEKAPI U32 VEKAPI_CALL VekSimSetLogging(U32 enabled);
+/* Adds "Note <text>" to the log (a test's sleep hook marks its waits with it). */
+VEKAPI U32 VEKAPI_CALL VekSimLogNote(const char* text);
+
+/* The board's own side: mailboxes, doorbells and the CPU reset latch as its firmware sees
+ * them. VekSimLocalDoorbellTake reads and clears the PCI-to-local doorbell. */
+VEKAPI U32 VEKAPI_CALL VekSimLocalMailboxWrite(U32 bus, U32 slot, U32 mailbox, U32 value);
+VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellRing(U32 bus, U32 slot, U32 bits);
+VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
