@@ -2,12 +2,15 @@
 
 #include "AboutDlg.h"
 #include "AfxRes.h"
+#include "KeltraDoc.h"
+#include "KeltraView.h"
 #include "MainFrm.h"
+#include "SplashWnd.h"
 #include "resource.h"
 
 CKeltraApp theApp;
 
-BEGIN_MESSAGE_MAP(CKeltraApp, CWinApp)
+BEGIN_MESSAGE_MAP(CKeltraApp, CDocWinApp)
 ON_COMMAND(ID_APP_ABOUT, &CKeltraApp::OnAppAbout)
 END_MESSAGE_MAP()
 
@@ -16,15 +19,38 @@ CKeltraApp::CKeltraApp() {
 }
 
 BOOL CKeltraApp::InitInstance() {
+    Enable3dControls();
     SetRegistryKey("VEK Systems Inc.");
-    auto* frame = new CMainFrame;
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        delete frame;
-        return FALSE;
+    LoadStdProfileSettings(4);
+    AddDocTemplate(CSingleDocTemplate::Make<CKeltraDoc, CMainFrame, CKeltraView>(IDR_MAINFRAME));
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    CSplashWnd::EnableSplashScreen(cmdInfo.m_bShowSplash);
+    EnableShellOpen();
+    RegisterShellFileTypes();
+    // A properties file named on the command line (a double-clicked .vek) is loaded in place
+    // of the start-up file, once the scan has found the devices.
+    CString startupFile = "Keltra.vek";
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        startupFile = cmdInfo.m_strFileName;
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
     }
-    m_pMainWnd = frame;
-    frame->ShowWindow(m_nCmdShow);
+    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame) return FALSE;
+    frame->m_strStartupFile = startupFile;
+
     frame->UpdateWindow();
+    ::DragAcceptFiles(frame->m_hWnd, TRUE);
+    frame->SetWindowText("PCI Mode - Scanning system for VEK devices...");
+    if (!ScanForDevices())
+        frame->SetWindowText("PCI Mode - Error in scanning system for VEK devices");
+    if (CKeltraDoc* doc = frame->GetKeltraDocument()) doc->LoadStartupProperties(startupFile);
+    CSplashWnd::SetStartupResult(m_bNoPciDevice, m_nStartupStatus);
+    frame->RebuildHotLinksMenu();
+    frame->SetConnectionMode(m_nConnectionMode);
+    ::LoadLibraryA("riched20.dll");
     return TRUE;
 }
 
@@ -33,11 +59,13 @@ int CKeltraApp::ExitInstance() {
     m_FoundDevices.RemoveAll();
     m_DeviceProperties.RemoveAll();
     if (m_hDevice != 0) VekPciDeviceClose(m_hDevice);
-    return CWinApp::ExitInstance();
+    m_hDevice = 0;
+    return CDocWinApp::ExitInstance();
 }
 
 BOOL CKeltraApp::PreTranslateMessage(MSG* pMsg) {
-    return CWinApp::PreTranslateMessage(pMsg);
+    if (CSplashWnd::PreTranslateAppMessage(pMsg)) return TRUE;
+    return CDocWinApp::PreTranslateMessage(pMsg);
 }
 
 void CKeltraApp::OnAppAbout() {

@@ -5,6 +5,7 @@
 
 #include "AppTypes.h"
 #include "DeviceProperties.h"
+#include "DocView.h"
 #include "Framework.h"
 #include "PciDeviceAccess.h"
 #include "SerialDeviceAccess.h"
@@ -25,7 +26,7 @@ private:
     std::atomic<T*> m_p;
 };
 
-class CKeltraApp : public CWinApp {
+class CKeltraApp : public CDocWinApp {
 public:
     CKeltraApp();
 

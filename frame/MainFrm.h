@@ -1,22 +1,151 @@
-// The main frame window.
+// The main frame: command and chip toolbars, chip menu, four-pane status bar, the splitter
+// with the terminal (upper) and console (lower) panes, the connection mode, and the registry
+// of the modeless tool windows with the commands they enable.
 #pragma once
 
-#include "Framework.h"
+#include <cstddef>
 
-class CMainFrame : public CFrameWnd {
+#include "CommandState.h"
+#include "DocView.h"
+#include "ToolBarEx.h"
+#include "WindowRegistry.h"
+#include "WindowTypes.h"
+
+#define KELTRA_DECLARE_WINDOW_CLASS(type, cls, member) class cls;
+KELTRA_TOOL_WINDOWS(KELTRA_DECLARE_WINDOW_CLASS)
+#undef KELTRA_DECLARE_WINDOW_CLASS
+
+class CKeltraView;
+class CHyperTerminalView;
+class CKeltraDoc;
+class CMainFrame;
+
+// The frame's pointer to the one window of a type (null when none is open). It stores the
+// window as a CWnd so the registry can bring any of them forward.
+template <class T> class CToolWindowPtr : public ToolWindowSlot {
 public:
-    BOOL LoadFrame(UINT idResource);
+    CWnd* Window() const { return static_cast<CWnd*>(m_pWindow); }
+    T* get() const { return static_cast<T*>(Window()); }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return m_pWindow != nullptr; }
+    CToolWindowPtr& operator=(T* p) {
+        m_pWindow = static_cast<CWnd*>(p);
+        return *this;
+    }
+    CToolWindowPtr& operator=(std::nullptr_t) {
+        m_pWindow = nullptr;
+        return *this;
+    }
+};
 
-    // Called by the device scan.
-    void SetConnectionMode(int mode);
+// Opens (or brings forward) the window of a type; TRUE when one is open afterwards.
+using ToolWindowOpener = BOOL (*)(CMainFrame* frame, int type);
+
+class CMainFrame : public CDocFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+#define KELTRA_WINDOW_MEMBER(type, cls, member) CToolWindowPtr<cls> member;
+    KELTRA_TOOL_WINDOWS(KELTRA_WINDOW_MEMBER)
+#undef KELTRA_WINDOW_MEMBER
+
+    CCommandState m_Commands;
+    CWindowRegistry m_Registry{m_Commands};
+
+    CStatusBar m_wndStatusBar;
+    CToolBarEx m_wndCommandBar;
+    CToolBarEx m_wndChipBar;
+    CToolBarEx m_wndSpareBar; // constructed, never created
+    CWnd* m_pConnectButton = nullptr;
+    CSplitterWnd m_wndSplitter;
+    CHyperTerminalView* m_pTerminalView = nullptr;
+    CKeltraView* m_pConsoleView = nullptr;
+    CString m_strPropertiesCaption;          // the caption of the last Properties showing
+    CString m_strStartupFile = "Keltra.vek"; // the properties file loaded at start-up
+
+    // Window registry.
+    void WindowClosed(int type, int reason);
+    ToolWindowSlot* GetToolWindowSlot(int type) const {
+        return m_Registry.Slot(type);
+    }
+    void ActivateToolWindow(CWnd* window);
+    // How a type's window is made; tests and later windows put theirs in. Returns the old one.
+    static ToolWindowOpener SetToolWindowOpener(int type, ToolWindowOpener opener);
+    static ToolWindowOpener GetToolWindowOpener(int type);
+    BOOL OpenToolWindow(int type, OpenKind kind);
+    void SetCommandItems(int mode) {
+        m_Commands.SetCommandItems(mode);
+    }
+    void SetRegisterItems(int mode) {
+        m_Commands.SetRegisterItems(mode);
+    }
+    void DisableCommandItems();
+    void DisableRegisterItems();
     void DisableAllCommands();
+
+    // Connection mode, chip menu and toolbar.
+    void SetConnectionMode(int mode);
+    void InsertChipMenu(int chipType);
+    BOOL ShowChipToolBar(int chipType);
+    BOOL OnConnectSerial();
+
+    // Document and status bar.
     void ShowPropertiesFile(const CString& path);
     void SetDocumentModified();
+    void RebuildHotLinksMenu();
+    CKeltraDoc* GetKeltraDocument() const;
+    // The console font of the active pane's screen.
+    LOGFONTA* GetActivePaneFont() const;
+
+    BOOL DestroyWindow() override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+
+    // Commands.
+    void OnSelectDevice();
+    void OnDownload();
+    void OnMemory();
+    BOOL OnSerialEeprom();
+    void OnResetIop();
+    void OnProperties();
+    void On7420PciConfig();
+    void On7420LocalConfig();
+    void On7420RunTime();
+    void On7420Dma();
+    void On7420MsgQueue();
+    void On7440PciConfig();
+    void On7440LocalConfig();
+    void On7440RunTime();
+    void On7440Dma();
+    void OnIop730LocalConfig();
+    void OnIop730PciConfig();
+    void OnIop730Dma();
+    void OnIop730MsgQueue();
+    void OnIop730MemCtrl();
+    void OnIop730RunTime();
+    void OnIop730Cpu();
+    void On7460LocalConfig();
+    void On7460PciConfig();
+    void On7460ChipSelect();
+    void On7460RunTime();
+    void OnUpdateFlaggedCommand(CCmdUI* pCmdUI);
+
+    // Messages.
+    LRESULT OnStartupStatus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPropertiesApplied(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivePane(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEditEepromOffline(WPARAM wParam, LPARAM lParam);
+
+    // The dialogs that come with their own windows (Select an Option, the Properties sheet).
+    INT_PTR ShowSelectOptionDialog();
+    INT_PTR ShowPropertiesSheet(const CString& caption, LOGFONTA* font);
+    // The serial link reports local EEPROM access.
+    BOOL SerialLinkHasLocalEeprom() const;
 
 protected:
-    void PostNcDestroy() override { delete this; }
-    void OnClose();
-    void OnDestroy();
+    int OnCreate(LPCREATESTRUCT cs);
     void OnAppExit();
     DECLARE_MESSAGE_MAP()
 };

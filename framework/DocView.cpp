@@ -1,0 +1,581 @@
+#include "DocView.h"
+
+#include <algorithm>
+
+#include "AfxRes.h"
+
+// ------------------------------------------------------------------------------ CDocument
+
+CDocument::~CDocument() {
+    for (CView* v : m_views)
+        v->m_pDocument = nullptr;
+}
+
+BOOL CDocument::OnNewDocument() {
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const char* path) {
+    m_strPathName = path;
+    Serialize();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint) {
+    for (CView* v : m_views)
+        if (v != sender) v->OnUpdate(sender, hint);
+}
+
+void CDocument::AddView(CView* view) {
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+// ---------------------------------------------------------------------------------- CView
+
+CView::~CView() {
+    if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::Create(CWnd* parent, UINT id, CDocument* doc, DWORD style) {
+    if (doc) doc->AddView(this);
+    const char* cls = RegisterFrameworkClass(CS_DBLCLKS, nullptr, nullptr);
+    return CreateEx(WS_EX_CLIENTEDGE, cls, "", style & ~WS_BORDER, 0, 0, 0, 0, parent->m_hWnd,
+                    reinterpret_cast<HMENU>(UINT_PTR(id)));
+}
+
+CDocFrameWnd* CView::GetParentFrame() const {
+    for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h))
+        if (auto* f = dynamic_cast<CDocFrameWnd*>(FromHandlePermanent(h))) return f;
+    return nullptr;
+}
+
+void CView::OnDraw(HDC) {}
+
+void CView::OnUpdate(CView*, LPARAM) {
+    Invalidate();
+}
+
+void CView::OnActivateView(BOOL, CView*, CView*) {}
+
+BOOL CView::OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) {
+    if (CWnd::OnCmdMsg(id, code, pCmdUI)) return TRUE;
+    return m_pDocument && m_pDocument->OnCmdMsg(id, code, pCmdUI);
+}
+
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        // A view's own WM_PAINT entry wins; otherwise it draws through OnDraw.
+        LRESULT r = 0;
+        if (OnWndMsg(message, wParam, lParam, &r)) return r;
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        OnDraw(dc);
+        ::EndPaint(m_hWnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEACTIVATE: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if (CDocFrameWnd* f = GetParentFrame()) f->SetActiveView(this);
+        return r;
+    }
+    default: break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// --------------------------------------------------------------------------- CDocFrameWnd
+
+BEGIN_MESSAGE_MAP(CDocFrameWnd, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_SETFOCUS()
+ON_WM_DROPFILES()
+ON_MESSAGE(WM_INITMENUPOPUP, &CDocFrameWnd::OnInitMenuPopup)
+END_MESSAGE_MAP()
+
+BOOL CDocFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
+    if (!cs.lpszClass) {
+        HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDResource));
+        cs.lpszClass =
+            RegisterFrameworkClass(CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    }
+    return TRUE;
+}
+
+BOOL CDocFrameWnd::LoadFrame(UINT id, DWORD style, CCreateContext* context) {
+    m_nIDResource = id;
+    m_pContext = context;
+    HINSTANCE inst = AfxGetResourceHandle();
+    CREATESTRUCTA cs = {};
+    cs.style = style | WS_CLIPCHILDREN;
+    cs.x = CW_USEDEFAULT;
+    cs.y = CW_USEDEFAULT;
+    cs.cx = 800;
+    cs.cy = 600;
+    cs.hMenu = ::LoadMenuA(inst, MAKEINTRESOURCEA(id));
+    cs.lpszName = AfxGetApp() ? AfxGetApp()->m_pszAppName : "";
+    if (!PreCreateWindow(cs)) return FALSE;
+    m_hAccelTable = ::LoadAcceleratorsA(inst, MAKEINTRESOURCEA(id));
+    BOOL ok = CreateEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                       nullptr, cs.hMenu);
+    m_pContext = nullptr;
+    if (!ok && cs.hMenu) ::DestroyMenu(cs.hMenu);
+    return ok;
+}
+
+int CDocFrameWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (!OnCreateClient(cs, m_pContext)) return -1;
+    ::SetTimer(m_hWnd, kIdleUpdateTimer, 250, nullptr);
+    return 0;
+}
+
+BOOL CDocFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    if (!context || !context->m_pNewView) return TRUE;
+    CView* view = context->m_pNewView();
+    if (!view->Create(this, AFX_IDW_PANE_FIRST, context->m_pCurrentDoc)) {
+        delete view;
+        return FALSE;
+    }
+    SetClientPane(view);
+    SetActiveView(view, FALSE);
+    return TRUE;
+}
+
+void CDocFrameWnd::ActivateFrame(int cmdShow) {
+    if (cmdShow == -1) cmdShow = SW_SHOW;
+    ShowWindow(cmdShow);
+    UpdateWindow();
+}
+
+void CDocFrameWnd::RecalcLayout() {
+    RECT r;
+    GetClientRect(&r);
+    int top = 0, left = 0, rowHeight = 0;
+    for (CToolBar* bar : m_topBars) {
+        if (!bar->IsWindow() || !bar->IsWindowVisible()) continue;
+        SIZE s = bar->CalcSize();
+        if (left > 0 && left + s.cx > r.right) {
+            top += rowHeight;
+            left = 0;
+            rowHeight = 0;
+        }
+        ::MoveWindow(bar->m_hWnd, left, top, s.cx, s.cy, TRUE);
+        left += s.cx;
+        rowHeight = std::max<int>(rowHeight, s.cy);
+    }
+    top += rowHeight;
+    int bottom = r.bottom;
+    if (m_pBottomBar && m_pBottomBar->IsWindow()) {
+        m_pBottomBar->SendMessage(WM_SIZE, 0, 0);
+        m_pBottomBar->Invalidate();
+        RECT b;
+        m_pBottomBar->GetWindowRect(&b);
+        bottom -= b.bottom - b.top;
+    }
+    if (m_pClientPane && m_pClientPane->IsWindow())
+        ::MoveWindow(m_pClientPane->m_hWnd, 0, top, r.right, std::max(0, bottom - top), TRUE);
+}
+
+void CDocFrameWnd::SetActiveView(CView* view, BOOL focus) {
+    CView* old = m_pActiveView;
+    m_pActiveView = view;
+    if (old != view) {
+        if (old && old->IsWindow()) old->OnActivateView(FALSE, view, old);
+        if (view) view->OnActivateView(TRUE, view, old);
+    }
+    if (view && focus && view->IsWindow()) ::SetFocus(view->m_hWnd);
+}
+
+CDocument* CDocFrameWnd::GetActiveDocument() const {
+    return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
+
+void CDocFrameWnd::UpdateControlBars() {
+    for (CToolBar* bar : m_topBars)
+        if (bar->IsWindow()) bar->UpdateCmdUI(this);
+}
+
+BOOL CDocFrameWnd::OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) {
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(id, code, pCmdUI)) return TRUE;
+    return CFrameWnd::OnCmdMsg(id, code, pCmdUI);
+}
+
+BOOL CDocFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+        return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
+    return FALSE;
+}
+
+void CDocFrameWnd::OnSize(UINT, int, int) {
+    RecalcLayout();
+}
+
+void CDocFrameWnd::OnClose() {
+    for (CView* v : std::vector<CView*>{m_pActiveView})
+        if (v && v->GetDocument() && !v->GetDocument()->SaveModified()) return;
+    DestroyWindow();
+}
+
+void CDocFrameWnd::OnDestroy() {
+    ::KillTimer(m_hWnd, kIdleUpdateTimer);
+    m_pActiveView = nullptr;
+    if (AfxGetMainWnd() == this) ::PostQuitMessage(0);
+}
+
+void CDocFrameWnd::OnTimer(UINT_PTR id) {
+    if (id == kIdleUpdateTimer) UpdateControlBars();
+}
+
+void CDocFrameWnd::OnSetFocus(CWnd*) {
+    if (m_pActiveView && m_pActiveView->IsWindow()) ::SetFocus(m_pActiveView->m_hWnd);
+}
+
+void CDocFrameWnd::OnDropFiles(HDROP drop) {
+    char path[MAX_PATH] = "";
+    UINT n = ::DragQueryFileA(drop, 0, path, MAX_PATH);
+    ::DragFinish(drop);
+    CDocument* doc = GetActiveDocument();
+    if (n > 0 && doc) doc->OnOpenDocument(path);
+}
+
+LRESULT CDocFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
+    HMENU menu = reinterpret_cast<HMENU>(wParam);
+    if (HIWORD(lParam)) return 0; // the system menu
+    if (auto* app = dynamic_cast<CDocWinApp*>(AfxGetApp()))
+        if (app->m_pRecentFileList) app->m_pRecentFileList->UpdateMenu(menu);
+    int n = ::GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        UINT id = ::GetMenuItemID(menu, i);
+        if (id == 0 || id == UINT(-1)) continue; // separators and popups
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.m_hMenu = menu;
+        OnCmdMsg(id, 0, &ui);
+    }
+    return 0;
+}
+
+BOOL CDocFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMHDR*>(lParam);
+    if (nm->code == TTN_GETDISPINFOA) {
+        // The command's string: "status prompt\ntool tip".
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        static char tip[128];
+        CString s = kfw::LoadResString(UINT(nm->idFrom));
+        int nl = s.Find('\n');
+        lstrcpynA(tip, nl >= 0 ? s.Mid(nl + 1).GetString() : s.GetString(), sizeof tip);
+        info->lpszText = tip;
+        info->hinst = nullptr;
+        *pResult = 0;
+        return TRUE;
+    }
+    return CFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+// ---------------------------------------------------------------------- CSingleDocTemplate
+
+CSingleDocTemplate::~CSingleDocTemplate() {
+    delete m_pDocument;
+}
+
+CString CSingleDocTemplate::GetDocString(int index) const {
+    CString all = kfw::LoadResString(m_nIDResource);
+    int start = 0;
+    for (int i = 0; i < index; ++i) {
+        int nl = all.Find('\n', start);
+        if (nl < 0) return CString();
+        start = nl + 1;
+    }
+    int end = all.Find('\n', start);
+    return all.Mid(start, end < 0 ? -1 : end - start);
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
+    bool first = m_pDocument == nullptr;
+    if (first) {
+        m_pDocument = m_pNewDoc();
+        m_pDocument->m_pDocTemplate = this;
+        CDocFrameWnd* frame = m_pNewFrame();
+        CCreateContext context;
+        context.m_pCurrentDoc = m_pDocument;
+        context.m_pNewView = m_pNewView;
+        CWinApp* app = AfxGetApp();
+        if (app && !app->m_pMainWnd) app->m_pMainWnd = frame;
+        if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, &context)) {
+            if (app && app->m_pMainWnd == frame) app->m_pMainWnd = nullptr;
+            if (!frame->m_hWnd) delete frame;
+            delete m_pDocument;
+            m_pDocument = nullptr;
+            return nullptr;
+        }
+    } else if (!m_pDocument->SaveModified()) {
+        return nullptr;
+    }
+    BOOL ok = path && *path ? m_pDocument->OnOpenDocument(path) : m_pDocument->OnNewDocument();
+    if (first) {
+        for (CView* v : m_pDocument->GetViews())
+            v->OnInitialUpdate();
+        if (auto* frame = dynamic_cast<CDocFrameWnd*>(AfxGetMainWnd()))
+            frame->ActivateFrame(AfxGetApp()->m_nCmdShow);
+    }
+    return ok ? m_pDocument : nullptr;
+}
+
+// ------------------------------------------------------------------------ CCommandLineInfo
+
+void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL) {
+    if (flag) {
+        CString p(param);
+        if (p.CompareNoCase("nologo") == 0) m_bShowSplash = FALSE;
+        return;
+    }
+    if (m_strFileName.IsEmpty()) {
+        m_strFileName = param;
+        m_nShellCommand = FileOpen;
+    }
+}
+
+// ------------------------------------------------------------------------- CRecentFileList
+
+namespace {
+
+HKEY OpenKey(const CString& key, bool create) {
+    HKEY h = nullptr;
+    LONG r = create ? ::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                        nullptr, &h, nullptr)
+                    : ::RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h);
+    return r == ERROR_SUCCESS ? h : nullptr;
+}
+
+bool SetString(HKEY h, const char* name, const char* value) {
+    return ::RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                            DWORD(lstrlenA(value) + 1)) == ERROR_SUCCESS;
+}
+
+CString GetString(HKEY h, const char* name, const char* def) {
+    char buf[1024];
+    DWORD size = sizeof buf, type = 0;
+    if (::RegQueryValueExA(h, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return CString(def);
+    buf[sizeof buf - 1] = 0;
+    return CString(buf);
+}
+
+} // namespace
+
+void CRecentFileList::ReadList() {
+    m_files.clear();
+    HKEY h = OpenKey(m_strKey, false);
+    if (!h) return;
+    for (int i = 0; i < m_nSize; ++i) {
+        CString name;
+        name.Format("File%d", i + 1);
+        CString v = GetString(h, name, "");
+        if (!v.IsEmpty()) m_files.push_back(v);
+    }
+    ::RegCloseKey(h);
+}
+
+void CRecentFileList::WriteList() const {
+    HKEY h = OpenKey(m_strKey, true);
+    if (!h) return;
+    for (int i = 0; i < m_nSize; ++i) {
+        CString name;
+        name.Format("File%d", i + 1);
+        if (i < GetSize())
+            SetString(h, name, m_files[size_t(i)]);
+        else
+            ::RegDeleteValueA(h, name);
+    }
+    ::RegCloseKey(h);
+}
+
+void CRecentFileList::Add(const char* path) {
+    CString p(path);
+    m_files.erase(std::remove_if(m_files.begin(), m_files.end(),
+                                 [&](const CString& f) { return f.CompareNoCase(p) == 0; }),
+                  m_files.end());
+    m_files.insert(m_files.begin(), p);
+    if (int(m_files.size()) > m_nSize) m_files.resize(size_t(m_nSize));
+}
+
+void CRecentFileList::Remove(int index) {
+    if (index >= 0 && index < GetSize()) m_files.erase(m_files.begin() + index);
+}
+
+void CRecentFileList::UpdateMenu(HMENU menu) const {
+    int n = ::GetMenuItemCount(menu);
+    int pos = -1;
+    for (int i = 0; i < n; ++i) {
+        UINT id = ::GetMenuItemID(menu, i);
+        if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + UINT(m_nSize)) {
+            if (pos < 0) pos = i;
+            ::DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+            --i;
+            --n;
+        }
+    }
+    if (pos < 0) return;
+    if (m_files.empty()) {
+        ::InsertMenuA(menu, UINT(pos), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1,
+                      "Recent File");
+        return;
+    }
+    for (int i = 0; i < GetSize(); ++i) {
+        CString text;
+        text.Format("&%d %s", i + 1, m_files[size_t(i)].GetString());
+        ::InsertMenuA(menu, UINT(pos + i), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + UINT(i),
+                      text);
+    }
+}
+
+// ------------------------------------------------------------------------------ CDocWinApp
+
+BEGIN_MESSAGE_MAP(CDocWinApp, CWinApp)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, &CDocWinApp::OnOpenRecentFile)
+END_MESSAGE_MAP()
+
+CDocWinApp::~CDocWinApp() {
+    delete m_pRecentFileList;
+    delete m_pDocTemplate;
+}
+
+void CDocWinApp::AddDocTemplate(CSingleDocTemplate* t) {
+    if (m_pDocTemplate != t) delete m_pDocTemplate;
+    m_pDocTemplate = t;
+}
+
+CString CDocWinApp::GetProfileKey(const char* section) const {
+    CString key;
+    key.Format("Software\\%s\\%s",
+               m_strRegistryKey.IsEmpty() ? m_pszAppName : m_strRegistryKey.GetString(),
+               m_pszAppName);
+    if (section && *section) key += CString("\\") + section;
+    return key;
+}
+
+CString CDocWinApp::GetProfileString(const char* section, const char* entry,
+                                     const char* def) const {
+    HKEY h = OpenKey(GetProfileKey(section), false);
+    if (!h) return CString(def);
+    CString v = GetString(h, entry, def);
+    ::RegCloseKey(h);
+    return v;
+}
+
+BOOL CDocWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+    HKEY h = OpenKey(GetProfileKey(section), true);
+    if (!h) return FALSE;
+    bool ok = SetString(h, entry, value);
+    ::RegCloseKey(h);
+    return ok;
+}
+
+void CDocWinApp::LoadStdProfileSettings(int mruSize) {
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    if (mruSize <= 0) return;
+    m_pRecentFileList = new CRecentFileList(GetProfileKey("Recent File List"), mruSize);
+    m_pRecentFileList->ReadList();
+}
+
+void CDocWinApp::AddToRecentFileList(const char* path) {
+    if (!m_pRecentFileList || !path || !*path) return;
+    m_pRecentFileList->Add(path);
+    m_pRecentFileList->WriteList();
+}
+
+void CDocWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    // Parameters separated by blanks, a quoted one may hold blanks.
+    std::vector<std::string> params;
+    const char* p = m_lpCmdLine ? m_lpCmdLine : "";
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (!*p) break;
+        std::string param;
+        bool quoted = false;
+        while (*p && (quoted || (*p != ' ' && *p != '\t'))) {
+            if (*p == '"')
+                quoted = !quoted;
+            else
+                param += *p;
+            ++p;
+        }
+        params.push_back(param);
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        const std::string& s = params[i];
+        BOOL flag = !s.empty() && (s[0] == '/' || s[0] == '-');
+        info.ParseParam(flag ? s.c_str() + 1 : s.c_str(), flag, i + 1 == params.size());
+    }
+}
+
+BOOL CDocWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    if (!m_pDocTemplate) return FALSE;
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew: return m_pDocTemplate->OpenDocumentFile(nullptr) != nullptr;
+    case CCommandLineInfo::FileOpen:
+        // The frame comes up whatever the file holds; the document reports a bad file itself.
+        if (!m_pDocTemplate->OpenDocumentFile(info.m_strFileName))
+            return m_pDocTemplate->GetDocument() != nullptr;
+        return TRUE;
+    default: return TRUE;
+    }
+}
+
+BOOL CDocWinApp::RegisterShellFileTypes() {
+    if (!m_pDocTemplate) return FALSE;
+    CString ext = m_pDocTemplate->GetDocString(4);
+    CString typeId = m_pDocTemplate->GetDocString(5);
+    CString typeName = m_pDocTemplate->GetDocString(6);
+    if (ext.IsEmpty() || typeId.IsEmpty()) return FALSE;
+    char exe[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    const CString classes = "Software\\Classes\\";
+    struct Entry {
+        CString key, value;
+    } entries[] = {
+        {classes + typeId, typeName},
+        {classes + typeId + "\\DefaultIcon", CString(exe) + ",0"},
+        {classes + typeId + "\\shell\\open\\command", CString("\"") + exe + "\" \"%1\""},
+        {classes + ext, typeId},
+    };
+    BOOL ok = TRUE;
+    for (const Entry& e : entries) {
+        HKEY h = OpenKey(e.key, true);
+        ok = ok && h && SetString(h, nullptr, e.value);
+        if (h) ::RegCloseKey(h);
+    }
+    return ok;
+}
+
+void CDocWinApp::OnOpenRecentFile(UINT id) {
+    if (!m_pRecentFileList || !m_pDocTemplate) return;
+    int index = int(id - ID_FILE_MRU_FILE1);
+    if (index < 0 || index >= m_pRecentFileList->GetSize()) return;
+    CString path = (*m_pRecentFileList)[index];
+    if (CDocument* doc = m_pDocTemplate->GetDocument())
+        doc->OnOpenDocument(path);
+    else
+        m_pDocTemplate->OpenDocumentFile(path);
+}
+
+int CDocWinApp::ExitInstance() {
+    if (m_pRecentFileList) m_pRecentFileList->WriteList();
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,198 @@
+// Document and view: a document with its views, a single-document template that makes the
+// document, the frame and its views, a frame that routes commands through the active view
+// and updates menus and bars, the command line, the registry profile with its most-recent-file
+// list and the shell registration of the document type (per user).
+#pragma once
+
+#include "ControlBars.h"
+#include "Framework.h"
+
+class CView;
+class CDocFrameWnd;
+class CSingleDocTemplate;
+
+class CDocument : public CCmdTarget {
+public:
+    ~CDocument() override;
+    BOOL IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(const char* path);
+    // Asked before the frame closes: FALSE keeps it open.
+    virtual BOOL SaveModified() { return TRUE; }
+    virtual void Serialize() {}
+    void UpdateAllViews(CView* sender, LPARAM hint = 0);
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    const CString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const char* path) { m_strPathName = path; }
+    CSingleDocTemplate* m_pDocTemplate = nullptr;
+
+protected:
+    BOOL m_bModified = FALSE;
+    CString m_strPathName;
+    std::vector<CView*> m_views;
+};
+
+class CView : public CWnd {
+public:
+    ~CView() override;
+    BOOL Create(CWnd* parent, UINT id, CDocument* doc,
+                DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER);
+    CDocument* GetDocument() const { return m_pDocument; }
+    CDocFrameWnd* GetParentFrame() const;
+    virtual void OnDraw(HDC dc);
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    virtual void OnUpdate(CView* sender, LPARAM hint);
+    // The frame made this view active (or another one).
+    virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+    BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
+
+    CDocument* m_pDocument = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override { delete this; }
+};
+
+// What the template hands the frame for making its client area.
+struct CCreateContext {
+    CDocument* m_pCurrentDoc = nullptr;
+    CView* (*m_pNewView)() = nullptr;
+};
+
+class CDocFrameWnd : public CFrameWnd {
+public:
+    // Creates the frame from resource id (menu, accelerators, icon).
+    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW,
+                           CCreateContext* context = nullptr);
+    virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    virtual void ActivateFrame(int cmdShow = -1);
+    virtual void RecalcLayout();
+
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* view, BOOL focus = TRUE);
+    CDocument* GetActiveDocument() const;
+    HMENU GetMenuHandle() const { return ::GetMenu(m_hWnd); }
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+
+    // Bars laid out along the top (in order) and at the bottom, around the client pane.
+    void AddTopBar(CToolBar* bar) { m_topBars.push_back(bar); }
+    void SetBottomBar(CWnd* bar) { m_pBottomBar = bar; }
+    void SetClientPane(CWnd* pane) { m_pClientPane = pane; }
+    // Runs every bar button's update handler now.
+    virtual void UpdateControlBars();
+
+    BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnClose();
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    void OnSetFocus(CWnd* old);
+    // A file dropped on the frame opens in the document.
+    void OnDropFiles(HDROP drop);
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    void PostNcDestroy() override { delete this; }
+
+    HACCEL m_hAccelTable = nullptr;
+    UINT m_nIDResource = 0;
+    CCreateContext* m_pContext = nullptr;
+    CView* m_pActiveView = nullptr;
+    std::vector<CToolBar*> m_topBars;
+    CWnd* m_pBottomBar = nullptr;
+    CWnd* m_pClientPane = nullptr;
+    static constexpr UINT_PTR kIdleUpdateTimer = 0xE000;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CSingleDocTemplate {
+public:
+    template <class Doc, class Frame, class View> static CSingleDocTemplate* Make(UINT id) {
+        auto* t = new CSingleDocTemplate;
+        t->m_nIDResource = id;
+        t->m_pNewDoc = [] { return static_cast<CDocument*>(new Doc); };
+        t->m_pNewFrame = [] { return static_cast<CDocFrameWnd*>(new Frame); };
+        t->m_pNewView = [] { return static_cast<CView*>(new View); };
+        return t;
+    }
+    ~CSingleDocTemplate();
+    // The document string (string resource id): its n-th field ("\n"-separated).
+    CString GetDocString(int index) const;
+    // Makes the document, the frame and its views (the first time), then opens path or
+    // starts a new document. Null on failure.
+    CDocument* OpenDocumentFile(const char* path);
+    CDocument* GetDocument() const { return m_pDocument; }
+    UINT m_nIDResource = 0;
+
+private:
+    CDocument* (*m_pNewDoc)() = nullptr;
+    CDocFrameWnd* (*m_pNewFrame)() = nullptr;
+    CView* (*m_pNewView)() = nullptr;
+    CDocument* m_pDocument = nullptr;
+};
+
+class CCommandLineInfo {
+public:
+    enum { FileNew, FileOpen, FileNothing } m_nShellCommand = FileNew;
+    CString m_strFileName;
+    BOOL m_bShowSplash = TRUE;
+    // One parameter of the command line; flag = it began with '/' or '-'.
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+    virtual ~CCommandLineInfo() = default;
+};
+
+// The most recent files, kept under the program's registry profile.
+class CRecentFileList {
+public:
+    CRecentFileList(const CString& key, int size) : m_strKey(key), m_nSize(size) {}
+    void ReadList();
+    void WriteList() const;
+    void Add(const char* path);
+    void Remove(int index);
+    int GetSize() const { return int(m_files.size()); }
+    const CString& operator[](int i) const { return m_files[size_t(i)]; }
+    // Puts the entries into a menu in place of the first file item (or its placeholder).
+    void UpdateMenu(HMENU menu) const;
+
+private:
+    CString m_strKey;
+    int m_nSize;
+    std::vector<CString> m_files;
+};
+
+class CDocWinApp : public CWinApp {
+public:
+    ~CDocWinApp() override;
+    void Enable3dControls() {} // the system draws three-dimensional controls itself
+    void LoadStdProfileSettings(int mruSize = 4);
+    // The one template; a new one replaces (and frees) the old.
+    void AddDocTemplate(CSingleDocTemplate* t);
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+    void EnableShellOpen() {} // no DDE: the shell starts the program with the file
+    // The document type under HKEY_CURRENT_USER\Software\Classes: needs no administrator.
+    BOOL RegisterShellFileTypes();
+    virtual void AddToRecentFileList(const char* path);
+    CRecentFileList* m_pRecentFileList = nullptr;
+
+    // HKCU\Software\<registry key>\<application>\<section>
+    CString GetProfileKey(const char* section) const;
+    CString GetProfileString(const char* section, const char* entry, const char* def = "") const;
+    BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+
+    // A file of the recent-file list (File menu): opened by the document.
+    void OnOpenRecentFile(UINT id);
+    int ExitInstance() override;
+
+protected:
+    CSingleDocTemplate* m_pDocTemplate = nullptr;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,421 @@
+// The main frame on its own: titles, panes, chip menu and toolbar per chip, the command
+// flags with the window registry, panes and views, Reset IOP, Properties caption.
+#include "FrameFixture.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using frametest::Board;
+using frametest::FrameTest;
+
+struct ChipCase {
+    int chip;
+    uint32_t deviceId;
+    const char* menu; // null: no chip menu
+    UINT bar;
+    int buttons;
+};
+
+TEST_F(FrameTest, PciModeShowsTheChipMenuAndToolbarOfTheCurrentChip) {
+    const ChipCase cases[] = {
+        {CHIP_7420, 0x0B02, "VEK 74&20 Registers", IDR_7420BAR, 5},
+        {CHIP_7440, 0x0B04, "VEK 74&40 Registers", IDR_7440BAR, 5},
+        {CHIP_IOP730, 0x0730, "IOP7&30 Registers", IDR_IOP730BAR, 7},
+        {CHIP_7460, 0x0B05, "VEK 74&60 Registers", IDR_7460BAR, 4},
+        {CHIP_UNKNOWN, 0x1234, nullptr, IDR_7420BAR, 5},
+    };
+    for (const ChipCase& c : cases) {
+        theApp.m_FoundDevices.RemoveAll();
+        UsePci({Board(c.deviceId, c.chip, 2, 5)});
+        SCOPED_TRACE(c.chip);
+        CString title;
+        title.Format("PCI Mode - Device Selected: Bus 02, Slot 05, Device ID %04X, Vendor ID 1E6B",
+                     c.deviceId);
+        EXPECT_EQ(Title(), title.str());
+        EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+        EXPECT_EQ(Pane(2), "Communication Mode: PCI");
+        EXPECT_EQ(std::string(frame->m_pConnectButton->GetWindowText()), "Connect to IOP");
+        EXPECT_FALSE(frame->m_pTerminalView->IsWindowEnabled());
+        if (c.menu) {
+            ASSERT_EQ(MenuCount(), 5);
+            EXPECT_EQ(MenuText(2), c.menu);
+            EXPECT_EQ(MenuText(3), "&Hot Links");
+        } else {
+            EXPECT_EQ(MenuCount(), 4);
+            EXPECT_EQ(MenuText(2), "&Hot Links");
+        }
+        EXPECT_EQ(frame->m_wndChipBar.GetResourceId(), c.bar);
+        EXPECT_EQ(frame->m_wndChipBar.GetCount(), c.buttons);
+    }
+}
+
+TEST_F(FrameTest, ScreenshotOfPciModeWith7440) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4), Board(0x0730, CHIP_IOP730, 2, 1)});
+    frame->MoveWindow(40, 40, 900, 600);
+    guitest::Pump(400);
+    EXPECT_EQ(Pane(1), "Active Pane: Lower");
+    EXPECT_FALSE(guitest::Screenshot(frame->m_hWnd, "frame_pci_7440").empty());
+}
+
+// ---------------------------------------------------------------------- window registry
+
+// A minimal tool window: a popup that reports its closing to the frame, as tool windows do.
+class CTestToolWindow : public CWnd {
+public:
+    static bool s_failCreate;
+    static int s_created;
+    CTestToolWindow(CMainFrame* frame, int type) : m_pFrame(frame), m_nType(type) {}
+    BOOL Create() {
+        if (s_failCreate) {
+            m_pFrame->WindowClosed(m_nType, 2);
+            delete this;
+            return FALSE;
+        }
+        ++s_created;
+        return CreateEx(0, RegisterFrameworkClass(), "Test tool window", WS_POPUP | WS_VISIBLE, 10,
+                        10, 200, 100, m_pFrame->m_hWnd, nullptr);
+    }
+    void Close(int reason = 2) {
+        m_pFrame->WindowClosed(m_nType, reason);
+        DestroyWindow();
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+    CMainFrame* m_pFrame;
+    int m_nType;
+};
+bool CTestToolWindow::s_failCreate = false;
+int CTestToolWindow::s_created = 0;
+
+BOOL OpenTestWindow(CMainFrame* f, int type) {
+    ToolWindowSlot* slot = f->GetToolWindowSlot(type);
+    if (slot->m_pWindow) {
+        f->ActivateToolWindow(static_cast<CWnd*>(slot->m_pWindow));
+        return TRUE;
+    }
+    auto* w = new CTestToolWindow(f, type);
+    slot->m_pWindow = static_cast<CWnd*>(w);
+    if (w->Create()) return TRUE;
+    if (slot->m_pWindow == static_cast<CWnd*>(w)) slot->m_pWindow = nullptr;
+    return FALSE;
+}
+
+class Registry : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        for (int t :
+             {int(WT_SELECT_DEVICE), int(WT_DOWNLOAD), int(WT_7440_PCI_CONFIG),
+              int(WT_7420_MSG_QUEUE), int(WT_IOP730_CPU), int(WT_MEMORY), int(WT_7440_EEPROM)})
+            old[t] = CMainFrame::SetToolWindowOpener(t, &OpenTestWindow);
+        CTestToolWindow::s_failCreate = false;
+        CTestToolWindow::s_created = 0;
+    }
+    void TearDown() override {
+        for (int t = WT_FIRST; t <= WT_LAST; ++t)
+            if (auto* w = Window(t)) w->Close();
+        for (auto& o : old)
+            CMainFrame::SetToolWindowOpener(o.first, o.second);
+        FrameTest::TearDown();
+    }
+    CTestToolWindow* Window(int type) const {
+        ToolWindowSlot* s = frame->GetToolWindowSlot(type);
+        return s ? static_cast<CTestToolWindow*>(static_cast<CWnd*>(s->m_pWindow)) : nullptr;
+    }
+    void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    std::map<int, ToolWindowOpener> old;
+};
+
+// The six command groups: connect, select, download, reset, memory, properties.
+std::string CommandFlags(FrameTest* t, std::function<bool(UINT)> enabled) {
+    std::string s;
+    for (UINT id : {ID_CONNECT, ID_SELECT_DEVICE, ID_DOWNLOAD, ID_RESET_IOP, ID_MEMORY,
+                    ID_PROPERTIES, ID_SERIAL_EEPROM, ID_7440_PCI_CONFIG, ID_IOP730_CPU})
+        s += enabled(id) ? '1' : '0';
+    (void)t;
+    return s;
+}
+
+TEST_F(Registry, CommandsFollowTheOpenWindows) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    auto flags = [&] { return CommandFlags(this, [&](UINT id) { return Enabled(id); }); };
+    EXPECT_EQ(flags(), "111111110");
+
+    Command(ID_7440_PCI_CONFIG);
+    ASSERT_NE(Window(WT_7440_PCI_CONFIG), nullptr);
+    EXPECT_EQ(flags(), "000000110"); // register commands stay, the rest waits
+    Command(ID_7440_PCI_CONFIG);     // brought forward, not a second one
+    EXPECT_EQ(CTestToolWindow::s_created, 1);
+
+    // Both message-queue commands share window type 8.
+    Command(ID_7420_MSG_QUEUE);
+    Command(ID_7440_MSG_QUEUE);
+    EXPECT_EQ(CTestToolWindow::s_created, 2);
+
+    Window(WT_7440_PCI_CONFIG)->Close();
+    EXPECT_EQ(Window(WT_7440_PCI_CONFIG), nullptr);
+    EXPECT_EQ(flags(), "000000110"); // the message queue window is still open
+    Window(WT_7420_MSG_QUEUE)->Close();
+    EXPECT_EQ(flags(), "111111110");
+}
+
+TEST_F(Registry, SelectAndDownloadLeaveOnlyTheirOwnCommand) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    auto flags = [&] { return CommandFlags(this, [&](UINT id) { return Enabled(id); }); };
+    Command(ID_SELECT_DEVICE);
+    EXPECT_EQ(flags(), "010000000");
+    Window(WT_SELECT_DEVICE)->Close(1);
+    EXPECT_EQ(flags(), "111111110");
+
+    Command(ID_DOWNLOAD);
+    EXPECT_EQ(flags(), "001000000");
+    const int stale = frame->m_pConsoleView->m_nStaleCount;
+    Window(WT_DOWNLOAD)->Close();
+    EXPECT_EQ(frame->m_pConsoleView->m_nStaleCount, stale + 1); // console variables are stale
+    EXPECT_EQ(flags(), "111111110");
+}
+
+TEST_F(Registry, FailedCreationChangesNothing) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    CTestToolWindow::s_failCreate = true;
+    for (UINT id : {ID_7440_PCI_CONFIG, ID_SELECT_DEVICE, ID_MEMORY}) {
+        Command(id);
+        EXPECT_EQ(CommandFlags(this, [&](UINT c) { return Enabled(c); }), "111111110") << id;
+    }
+    EXPECT_FALSE(frame->m_Registry.AnyOpen());
+}
+
+TEST_F(Registry, CpuWindowKeepsCommandsOffUntilItCloses) {
+    UsePci({Board(0x0730, CHIP_IOP730, 1, 10)});
+    theApp.m_nConnectionMode = MODE_SERIAL; // the CPU window is a serial-mode window
+    frame->SetCommandItems(MODE_SERIAL);
+    frame->SetRegisterItems(MODE_SERIAL);
+    Command(ID_IOP730_CPU);
+    Command(ID_7440_PCI_CONFIG);
+    Window(WT_7440_PCI_CONFIG)->Close();
+    EXPECT_FALSE(Enabled(ID_CONNECT));
+    Window(WT_IOP730_CPU)->Close();
+    // Serial mode: select device and properties stay off.
+    EXPECT_EQ(CommandFlags(this, [&](UINT c) { return Enabled(c); }), "101110111");
+}
+
+TEST_F(Registry, SerialEepromByChipTypeAndThePresenceWarning) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    guitest::MessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    // No device is open (no handle): the chip reports no EEPROM; No opens nothing.
+    EXPECT_FALSE(frame->OnSerialEeprom());
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].type, UINT(MB_YESNO | MB_ICONSTOP));
+    EXPECT_NE(boxes.calls[0].text.Find("WARNING: The VEK Chip reports no EEPROM present"), -1);
+    EXPECT_EQ(Window(WT_7440_EEPROM), nullptr);
+    boxes.Answer(IDYES);
+    EXPECT_TRUE(frame->OnSerialEeprom());
+    EXPECT_NE(Window(WT_7440_EEPROM), nullptr);
+    EXPECT_FALSE(Enabled(ID_CONNECT));
+    Window(WT_7440_EEPROM)->Close();
+
+    // Offline editing (no device): the chip comes from the message, no warning.
+    theApp.m_nConnectionMode = MODE_NONE;
+    boxes.calls.clear();
+    frame->SendMessage(WM_EDIT_EEPROM_OFFLINE, CHIP_7440);
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_NE(Window(WT_7440_EEPROM), nullptr);
+    EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7440));
+    // A chip type that has no editor changes nothing.
+    Window(WT_7440_EEPROM)->Close();
+    theApp.m_CurrentDevice.m_nChipType = CHIP_UNKNOWN;
+    EXPECT_FALSE(frame->OnSerialEeprom());
+    EXPECT_FALSE(frame->m_Registry.AnyOpen());
+}
+
+TEST_F(FrameTest, ToolbarButtonsAndConnectButtonFollowTheFlags) {
+    UsePci({Board(0x0B05, CHIP_7460, 3, 5)});
+    frame->UpdateControlBars();
+    HWND bar = frame->m_wndCommandBar.m_hWnd;
+    EXPECT_FALSE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_DOWNLOAD, 0)); // never for the 7460
+    EXPECT_TRUE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_RESET_IOP, 0));
+    EXPECT_TRUE(frame->m_pConnectButton->IsWindowEnabled());
+    // The 7460 commands have no flag: enabled while shown.
+    EXPECT_TRUE(
+        ::SendMessageA(frame->m_wndChipBar.m_hWnd, TB_ISBUTTONENABLED, ID_7460_RUN_TIME, 0));
+    frame->DisableAllCommands();
+    EXPECT_FALSE(::SendMessageA(bar, TB_ISBUTTONENABLED, ID_RESET_IOP, 0));
+    EXPECT_FALSE(frame->m_pConnectButton->IsWindowEnabled());
+    // A menu shows the same states when it opens.
+    HMENU command = ::GetSubMenu(::GetMenu(frame->m_hWnd), 1);
+    frame->SendMessage(WM_INITMENUPOPUP, WPARAM(command), 1);
+    EXPECT_TRUE(::GetMenuState(command, ID_PROPERTIES, MF_BYCOMMAND) & MF_GRAYED);
+    frame->SetConnectionMode(MODE_NONE);
+    frame->SendMessage(WM_INITMENUPOPUP, WPARAM(command), 1);
+    EXPECT_FALSE(::GetMenuState(command, ID_PROPERTIES, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(::GetMenuState(command, ID_SELECT_DEVICE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// ---------------------------------------------------------------- panes, views and commands
+
+TEST_F(FrameTest, PanesReportActivationAndTheTerminalGreysInPciMode) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    guitest::Pump(50);
+    EXPECT_EQ(Pane(1), "Active Pane: Lower");
+    EXPECT_EQ(frame->GetActiveView(), frame->m_pConsoleView);
+    frame->SetActiveView(frame->m_pTerminalView);
+    guitest::Pump(50);
+    EXPECT_EQ(Pane(1), "Active Pane: Upper");
+    frame->SetActiveView(frame->m_pConsoleView);
+    guitest::Pump(50);
+    EXPECT_EQ(Pane(1), "Active Pane: Lower");
+    EXPECT_EQ(g_pConsoleView, frame->m_pConsoleView);
+
+    EXPECT_FALSE(frame->m_pTerminalView->IsWindowEnabled());
+    frame->m_pTerminalView->SendMessage(WM_TERMINAL_ENABLE);
+    EXPECT_TRUE(frame->m_pTerminalView->IsWindowEnabled());
+    frame->m_pTerminalView->SendMessage(WM_TERMINAL_DISABLE);
+    EXPECT_FALSE(frame->m_pTerminalView->IsWindowEnabled());
+
+    // The splitter puts the terminal above the console.
+    RECT upper, lower;
+    frame->m_pTerminalView->GetWindowRect(&upper);
+    frame->m_pConsoleView->GetWindowRect(&lower);
+    EXPECT_LT(upper.bottom, lower.top + 1);
+    EXPECT_GT(upper.bottom - upper.top, 50);
+    EXPECT_GT(lower.bottom - lower.top, 50);
+}
+
+TEST_F(FrameTest, SerialModeTexts) {
+    UsePci({Board(0x0730, CHIP_IOP730, 1, 10)});
+    theApp.m_nConnectionMode = MODE_SERIAL;
+    frame->SetConnectionMode(MODE_SERIAL);
+    EXPECT_EQ(Title(), "Serial Mode - Connected to: Device ID: 0730,  Vendor ID: 1E6B");
+    EXPECT_EQ(std::string(frame->m_pConnectButton->GetWindowText()), "Disconnect from IOP");
+    EXPECT_EQ(Pane(0), "Communicating through Serial Mode");
+    EXPECT_EQ(Pane(2), "Communication Mode: Serial");
+    EXPECT_TRUE(frame->m_pTerminalView->IsWindowEnabled());
+    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
+    // A value that is no mode changes nothing.
+    frame->SetConnectionMode(7);
+    EXPECT_EQ(Pane(2), "Communication Mode: Serial");
+}
+
+class FakeAccess : public CDeviceAccess {
+public:
+    BOOL result = FALSE;
+    int calls = 0;
+    BOOL ResetIop(VEK_HANDLE, BOOL hold) override {
+        ++calls;
+        EXPECT_FALSE(hold);
+        return result;
+    }
+};
+
+TEST_F(FrameTest, ResetIopGoesThroughTheDeviceAccessObject) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    FakeAccess fake;
+    theApp.m_pDeviceAccess = &fake;
+    guitest::MessageBoxRecorder boxes;
+    frame->SendMessage(WM_COMMAND, ID_RESET_IOP);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, "ERROR: Unknown VEK Chip type - unable to reset IOP.");
+    fake.result = TRUE;
+    frame->SendMessage(WM_COMMAND, ID_RESET_IOP);
+    EXPECT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(fake.calls, 2);
+    theApp.m_pDeviceAccess = nullptr;
+}
+
+TEST_F(FrameTest, PropertiesCaptionNamesTheFile) {
+    frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    EXPECT_EQ(std::string(frame->m_strPropertiesCaption), "Default Properties");
+    theApp.m_strPropertiesFile = "C:\\boards\\lab.vek";
+    frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    EXPECT_EQ(std::string(frame->m_strPropertiesCaption), "Properties from File: lab.vek");
+    // Applied properties mark the document once a page has changed something.
+    frame->SendMessage(WM_PROPERTIES_APPLIED);
+    EXPECT_FALSE(doc->IsModified());
+    theApp.m_bPropertiesChanged = TRUE;
+    EXPECT_EQ(frame->SendMessage(WM_PROPERTIES_APPLIED), 1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+// ------------------------------------------------------------------- start-up report, splash
+
+TEST_F(FrameTest, StartupReportNotesByLoadResult) {
+    struct Case {
+        BOOL noPci;
+        int load;
+        int status;
+        const char* note; // expected start of the first box, or null for none
+    } cases[] = {
+        {FALSE, PROPS_BAD_VERSION, STARTUP_NONE,
+         "Note: Unable to open the properties file "
+         "\"Keltra.vek\".\n\nFile version is incorrect."},
+        {FALSE, PROPS_CORRUPT, STARTUP_NONE,
+         "Note: Unable to open the properties file "
+         "\"Keltra.vek\".\n\nFile is invalid or corrupt."},
+        {FALSE, PROPS_NO_MEMORY, STARTUP_NONE,
+         "Note: Unable to open the properties file "
+         "\"Keltra.vek\".\n\nDefault configuration"},
+        {FALSE, PROPS_OK, STARTUP_NONE, nullptr},
+        {FALSE, PROPS_MISSING_ENTRIES, STARTUP_NO_PROPERTIES, nullptr},
+        {TRUE, PROPS_UNREADABLE, STARTUP_NO_DEVICE, nullptr},
+    };
+    for (const Case& c : cases) {
+        guitest::MessageBoxRecorder boxes;
+        theApp.m_bNoPciDevice = c.noPci;
+        theApp.m_nPropertiesLoadResult = c.load;
+        frame->SendMessage(WM_STARTUP_STATUS, c.noPci, c.status);
+        if (c.note) {
+            ASSERT_EQ(boxes.calls.size(), 1u) << c.load;
+            EXPECT_EQ(boxes.calls[0].text.Find(c.note), 0) << c.load;
+        } else {
+            EXPECT_TRUE(boxes.calls.empty()) << c.load;
+        }
+    }
+}
+
+TEST_F(FrameTest, SplashReportsOnlyOnceTheResultsAreKnown) {
+    CSplashWnd::EnableSplashScreen(TRUE);
+    guitest::MessageBoxRecorder boxes;
+    theApp.m_bNoPciDevice = FALSE;
+    theApp.m_nPropertiesLoadResult = PROPS_CORRUPT;
+    CSplashWnd::ShowSplashScreen(frame);
+    ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    RECT r;
+    CSplashWnd::c_pSplashWnd->GetWindowRect(&r);
+    EXPECT_EQ(r.right - r.left, 560);
+    EXPECT_EQ(r.bottom - r.top, 320);
+    EXPECT_EQ(CSplashWnd::c_bNoPciDevice, 100);
+    // The timer ends before the results are in (a message box during the scan): no report.
+    guitest::Pump(CSplashWnd::kDisplayMs + 500);
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+    EXPECT_TRUE(boxes.calls.empty());
+    CSplashWnd::SetStartupResult(FALSE, STARTUP_NONE);
+    guitest::Pump(100);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_NE(boxes.calls[0].text.Find("File is invalid or corrupt."), -1);
+    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 1);
+}
+
+TEST_F(FrameTest, SplashSwallowsTheFirstPressAndShowsTheNoDeviceText) {
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(frame);
+    ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    CSplashWnd::SetStartupResult(TRUE, STARTUP_NONE);
+    guitest::Pump(100);
+    EXPECT_FALSE(guitest::Screenshot(CSplashWnd::c_pSplashWnd->m_hWnd, "splash_no_device").empty());
+    // A press that is not a key or a button goes on; a mouse press is consumed.
+    MSG move = {CSplashWnd::c_pSplashWnd->m_hWnd, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+    EXPECT_FALSE(theApp.PreTranslateMessage(&move));
+    MSG click = {frame->m_pConsoleView->m_hWnd, WM_LBUTTONDOWN, 0, 0, 0, {0, 0}};
+    EXPECT_TRUE(theApp.PreTranslateMessage(&click));
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+    guitest::Pump(50);
+    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
+    MSG key = {frame->m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
+    EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&key)); // no splash any more
+}
+
+} // namespace
