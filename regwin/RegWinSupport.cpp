@@ -92,7 +92,7 @@ void NotifyWindowClosed(CMainFrame* frame, int type, int reason) {
         Hook()(type, reason);
         return;
     }
-    (void)frame;
+    if (frame) frame->WindowClosed(type, reason);
 }
 
 } // namespace regwin

@@ -2,6 +2,7 @@
 
 #include "regwin_bridge_ids.h"
 #include "regwin_iop_ids.h"
+#include "WindowTypes.h"
 
 namespace regwin {
 
@@ -42,7 +43,7 @@ const char* const k7420MsgQueueWriteFail = "Writing to VEK Register failed";
 const char* const k7420QueueStatusSerialTitle = "Unit Status / Control Register (168h)";
 
 const ImmediateSpec k7420MsgQueue = {
-    8, // WT_7420_MSG_QUEUE
+    WT_7420_MSG_QUEUE,
     k7420MqBlocks,
     2,
     k7420MqRegs,
@@ -103,7 +104,7 @@ const BitField kIopQsFields[] = {
 } // namespace
 
 const ApplySpec kIop730MsgQueue = {
-    18, // WT_IOP730_MSG_QUEUE
+    WT_IOP730_MSG_QUEUE,
     kIopMqBlocks,
     3,
     kIopMqRegs,
