@@ -5,6 +5,9 @@
 // A type without a row has no window yet: its command does nothing.
 #include "ToolWindowOpen.h"
 
+#include "C7420MsgQueueDlg.h"
+#include "CIop730MsgQueueDlg.h"
+
 namespace {
 
 struct OpenerRow {
@@ -13,7 +16,10 @@ struct OpenerRow {
 };
 
 const OpenerRow kOpeners[] = {
-    {0, nullptr},
+    {WT_7420_MSG_QUEUE,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
+    {WT_IOP730_MSG_QUEUE,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

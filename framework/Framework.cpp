@@ -123,10 +123,12 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     std::lock_guard<std::mutex> lock(g_mapLock);
     // Drop wrappers of windows that are gone, so a reused handle gets a fresh one.
     for (auto it = g_temporary.begin(); it != g_temporary.end();) {
-        if (!::IsWindow(it->first))
+        if (!::IsWindow(it->first)) {
+            it->second->m_hWnd = nullptr; // its handle is gone: nothing to unbind (lock held)
             it = g_temporary.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     auto& slot = g_temporary[hWnd];
     if (!slot) {

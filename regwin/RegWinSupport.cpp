@@ -1,0 +1,98 @@
+#include "RegWinSupport.h"
+
+#include "Keltra.h"
+#include "MainFrm.h"
+
+namespace regwin {
+
+CString CDialogPort::GetText(UINT id) const {
+    return m_pDlg->GetDlgItemText(int(id));
+}
+
+void CDialogPort::SetText(UINT id, const char* text) {
+    m_pDlg->SetDlgItemText(int(id), text);
+}
+
+BOOL CDialogPort::GetCheck(UINT id) const {
+    return m_pDlg->IsDlgButtonChecked(int(id)) == BST_CHECKED;
+}
+
+void CDialogPort::SetCheck(UINT id, BOOL checked) {
+    m_pDlg->CheckDlgButton(int(id), checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CDialogPort::LimitText(UINT id, int chars) {
+    ::SendDlgItemMessageA(m_pDlg->m_hWnd, int(id), EM_LIMITTEXT, WPARAM(chars), 0);
+}
+
+bool CDialogPort::HasFocus() const {
+    return ::GetFocus() != nullptr;
+}
+
+void CDialogPort::Focus(UINT id, bool selectAll) {
+    HWND item = ::GetDlgItem(m_pDlg->m_hWnd, int(id));
+    if (!item) return;
+    ::SetFocus(item);
+    if (selectAll) ::SendMessageA(item, EM_SETSEL, 0, -1);
+}
+
+int CDialogPort::Message(const char* text, UINT type, const char* caption) {
+    return m_pDlg->MessageBox(text, caption, type);
+}
+
+CDeviceAccess* CAppDeviceLink::Access() const {
+    return theApp.m_pDeviceAccess;
+}
+
+VEK_HANDLE CAppDeviceLink::Handle() const {
+    return theApp.m_hDevice;
+}
+
+int CAppDeviceLink::Mode() const {
+    return theApp.m_nConnectionMode.load();
+}
+
+bool CAppDeviceLink::IsPciAccess() const {
+    return static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess) == &theApp.m_PciAccess;
+}
+
+UINT FocusedChildId(HWND dlg) {
+    HWND f = ::GetFocus();
+    if (!f || !::IsChild(dlg, f)) return 0;
+    // A combo box's edit reports for its combo.
+    while (f && ::GetParent(f) != dlg)
+        f = ::GetParent(f);
+    return f ? UINT(::GetDlgCtrlID(f)) : 0;
+}
+
+void CenterOnScreen(HWND wnd) {
+    RECT r, work;
+    ::GetWindowRect(wnd, &r);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int x = work.left + (work.right - work.left - (r.right - r.left)) / 2;
+    int y = work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2;
+    ::SetWindowPos(wnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+WindowClosedHook& Hook() {
+    static WindowClosedHook hook;
+    return hook;
+}
+} // namespace
+
+WindowClosedHook SetWindowClosedHook(WindowClosedHook hook) {
+    WindowClosedHook old = Hook();
+    Hook() = std::move(hook);
+    return old;
+}
+
+void NotifyWindowClosed(CMainFrame* frame, int type, int reason) {
+    if (Hook()) {
+        Hook()(type, reason);
+        return;
+    }
+    if (frame) frame->WindowClosed(type, reason);
+}
+
+} // namespace regwin

@@ -1,0 +1,149 @@
+#include "ApplyWindow.h"
+
+#include "AppTypes.h"
+
+namespace regwin {
+
+const char* const kModifiedQuestion =
+    "Register values have been changed.\n\nDo you want to update the VEK chip?";
+const char* const kCancelWriteFailMessage = "Error: Unable to write to VEK chip registers!";
+
+ApplyWindow::ApplyWindow(const ApplySpec& spec, const DeviceLink& link, DialogPort& port)
+    : m_spec(spec), m_link(link), m_port(port), m_cache(spec.blocks, spec.blockCount) {}
+
+const ApplyReg* ApplyWindow::Find(UINT editId) const {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        if (m_spec.regs[i].edit == editId) return &m_spec.regs[i];
+    return nullptr;
+}
+
+void ApplyWindow::LimitEdits() {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        m_port.LimitText(m_spec.regs[i].edit, 8);
+}
+
+void ApplyWindow::ShowRegisters() {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        m_port.SetText(m_spec.regs[i].edit, FormatHex(m_cache.Value(m_spec.regs[i].offset), 8));
+}
+
+DWORD ApplyWindow::GetHexValue(UINT editId) const {
+    DWORD v = 0;
+    HexPrefixValue(m_port.GetText(editId), &v);
+    return v;
+}
+
+BOOL ApplyWindow::IsHexValid(UINT editId) {
+    if (IsHexText(m_port.GetText(editId))) return TRUE;
+    m_port.Focus(editId, false);
+    return FALSE;
+}
+
+BOOL ApplyWindow::ValidateHexFields() {
+    for (int i = 0; i < m_spec.regCount; ++i) {
+        if (!IsHexValid(m_spec.regs[i].edit)) {
+            m_port.Message(kNonHexMessage, kMbOk);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL ApplyWindow::WriteRegister(const ApplyReg& reg) {
+    DWORD* word = m_cache.Word(reg.offset);
+    if (!word || (reg.flags & RE_READ_ONLY)) return TRUE;
+    DWORD value = GetHexValue(reg.edit);
+    if (value == *word) return TRUE;
+    CDeviceAccess* access = m_link.Access();
+    if (!access || access->RegisterWrite(m_link.Handle(), reg.offset, value) != TRUE) return FALSE;
+    DWORD back = 0;
+    if (access->RegisterRead(m_link.Handle(), reg.offset, &back) != TRUE) return FALSE;
+    *word = back;
+    return TRUE;
+}
+
+BOOL ApplyWindow::WriteRegisters() {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        if (!WriteRegister(m_spec.regs[i])) return FALSE;
+    return TRUE;
+}
+
+BOOL ApplyWindow::IsModified() const {
+    for (int i = 0; i < m_spec.regCount; ++i) {
+        const ApplyReg& r = m_spec.regs[i];
+        DWORD v = 0;
+        if (!HexTextToValue(m_port.GetText(r.edit), 16, &v) || v != m_cache.Value(r.offset))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL ApplyWindow::OnPairCheckClicked(UINT checkId) {
+    for (int i = 0; i < m_spec.pairCount; ++i) {
+        const CheckPair& p = m_spec.pairs[i];
+        if (p.check != checkId) continue;
+        DWORD v = GetHexValue(p.edit);
+        if (m_port.GetCheck(checkId))
+            v |= 1u << p.bit;
+        else
+            v &= ~(1u << p.bit);
+        SetEditValue(p.edit, v);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL ApplyWindow::OnPairEditKillFocus(UINT editId) {
+    BOOL any = FALSE;
+    for (int i = 0; i < m_spec.pairCount; ++i) {
+        const CheckPair& p = m_spec.pairs[i];
+        if (p.edit != editId) continue;
+        m_port.SetCheck(p.check, (GetHexValue(editId) >> p.bit) & 1);
+        any = TRUE;
+    }
+    return any;
+}
+
+void ApplyWindow::SetEditValue(UINT editId, DWORD value) {
+    m_port.SetText(editId, FormatHex(value, 8));
+}
+
+BOOL ApplyWindow::Ok() {
+    if (!ValidateHexFields()) return FALSE;
+    if (!WriteRegisters()) {
+        if (m_spec.okWriteFailMessage) m_port.Message(m_spec.okWriteFailMessage, kMbOk);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ApplyWindow::Apply() {
+    if (!ValidateHexFields()) return FALSE;
+    if (!WriteRegisters()) {
+        if (m_spec.applyWriteFailMessage) m_port.Message(m_spec.applyWriteFailMessage, kMbOk);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ApplyWindow::Cancel() {
+    if (!IsModified()) return TRUE;
+    int answer = m_port.Message(kModifiedQuestion, kMbYesNoCancel | kMbIconQuestion);
+    if (answer == kIdCancel) return FALSE;
+    if (answer == kIdYes) {
+        if (!ValidateHexFields()) return FALSE;
+        if (!WriteRegisters()) {
+            m_port.Message(kCancelWriteFailMessage, kMbOk);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL ApplyWindow::Refresh() {
+    if (ReadRegisters()) return TRUE;
+    if (m_spec.refreshReadFailMessage) m_port.Message(m_spec.refreshReadFailMessage, kMbOk);
+    return FALSE;
+}
+
+} // namespace regwin

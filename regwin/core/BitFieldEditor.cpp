@@ -1,0 +1,116 @@
+#include "BitFieldEditor.h"
+
+#include "AppTypes.h"
+
+namespace regwin {
+
+namespace {
+bool SameGroup(const BitField& a, const BitField& b) {
+    return a.kind == FieldKind::Radio && b.kind == FieldKind::Radio && a.lsb == b.lsb &&
+           a.width == b.width;
+}
+} // namespace
+
+FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
+    if ((f.flags & FF_INDICATOR_LIVE) && !m_bValueOnly) return FieldKind::Indicator;
+    if ((f.flags & FF_INDICATOR_NOSERIAL) && mode != MODE_SERIAL) return FieldKind::Indicator;
+    return f.kind;
+}
+
+void BitFieldEditor::Decode(DWORD value) {
+    m_dwValue = value;
+    m_members.assign(size_t(m_spec.fieldCount), 0);
+    for (int i = 0; i < m_spec.fieldCount; ++i) {
+        const BitField& f = m_spec.fields[i];
+        DWORD field = (value & f.Mask()) >> f.lsb;
+        switch (f.kind) {
+        case FieldKind::Check:
+        case FieldKind::Indicator: m_members[i] = field; break;
+        case FieldKind::CheckInverted: m_members[i] = !field; break;
+        case FieldKind::Radio:
+            m_members[i] = field == f.code || (f.altCode && field == f.altCode);
+            break;
+        case FieldKind::Hex: m_members[i] = field; break;
+        }
+    }
+}
+
+void BitFieldEditor::Show(DialogPort& port) const {
+    for (int i = 0; i < m_spec.fieldCount; ++i) {
+        const BitField& f = m_spec.fields[i];
+        if (f.kind == FieldKind::Hex) {
+            port.LimitText(f.id, f.Digits());
+            port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
+        } else {
+            port.SetCheck(f.id, m_members[i] != 0);
+        }
+    }
+}
+
+DWORD BitFieldEditor::Member(UINT id) const {
+    for (int i = 0; i < m_spec.fieldCount; ++i)
+        if (m_spec.fields[i].id == id) return m_members[size_t(i)];
+    return 0;
+}
+
+BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
+    for (int i = 0; i < m_spec.fieldCount; ++i) {
+        const BitField& f = m_spec.fields[i];
+        if (f.id != id) continue;
+        switch (EffectiveKind(f, mode)) {
+        case FieldKind::Check:
+        case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
+        case FieldKind::Indicator: port.SetCheck(id, m_members[i] != 0); break;
+        case FieldKind::Radio:
+            for (int j = 0; j < m_spec.fieldCount; ++j)
+                if (SameGroup(f, m_spec.fields[j])) m_members[j] = j == i;
+            break;
+        case FieldKind::Hex: break;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
+    DWORD v = m_dwValue;
+    for (int i = 0; i < m_spec.fieldCount; ++i) {
+        const BitField& f = m_spec.fields[i];
+        DWORD field = 0;
+        switch (f.kind) {
+        case FieldKind::Check:
+        case FieldKind::Indicator: field = m_members[i]; break;
+        case FieldKind::CheckInverted: field = !m_members[i]; break;
+        case FieldKind::Radio:
+            if (!m_members[i]) continue; // the checked button of the group sets it
+            field = f.code;
+            break;
+        case FieldKind::Hex: {
+            CString text = port.GetText(f.id);
+            if (!IsHexText(text)) {
+                if (m_spec.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
+                port.Focus(f.id, true);
+                return FALSE;
+            }
+            HexTextToValue(text, 16, &field);
+            break;
+        }
+        }
+        v = (v & ~f.Mask()) | ((field << f.lsb) & f.Mask());
+    }
+    *out = v;
+    return TRUE;
+}
+
+BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
+    DWORD v = 0;
+    if (!Compose(port, &v)) return FALSE;
+    m_dwValue = v;
+    if (m_bValueOnly) return TRUE;
+    CDeviceAccess* access = link.Access();
+    if (access && access->RegisterWrite(link.Handle(), m_spec.liveOffset, v) == TRUE) return TRUE;
+    port.Message(m_spec.failMessage, kMbOk, m_spec.failCaption);
+    return !m_spec.stayOnFail;
+}
+
+} // namespace regwin

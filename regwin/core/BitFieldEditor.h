@@ -1,0 +1,76 @@
+// The bit-field editor without its dialog: decodes a register value into its fields, tracks
+// the clicks, and composes the value back, replacing only the bits of its own fields.
+#pragma once
+
+#include "RegCore.h"
+
+namespace regwin {
+
+enum class FieldKind : uint8_t {
+    Check,         // checked = bit set
+    CheckInverted, // checked = bit clear
+    Indicator,     // shows the bit; a click puts the decoded state back
+    Radio,         // one button of a group (same lsb and width); checked when field == code
+    Hex,           // a numeric field in a short edit
+};
+
+enum FieldFlags : uint8_t {
+    FF_INDICATOR_LIVE = 1,     // Check in value-only mode, Indicator in live mode
+    FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
+};
+
+struct BitField {
+    UINT id;
+    FieldKind kind;
+    uint8_t lsb;
+    uint8_t width = 1;
+    DWORD code = 0;    // radio: the value it writes
+    DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
+    uint8_t flags = 0;
+
+    DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
+    int Digits() const { return (width + 3) / 4; }
+};
+
+enum class HexTest : uint8_t { Silent, Message };
+
+struct EditorSpec {
+    const BitField* fields;
+    int fieldCount;
+    HexTest hexTest;
+    DWORD liveOffset;        // register written in live mode
+    const char* failMessage; // live write failure
+    const char* failCaption; // null = the program's title
+    bool stayOnFail;         // TRUE: the editor stays open after a failed live write
+};
+
+class BitFieldEditor {
+public:
+    BitFieldEditor(const EditorSpec& spec, bool valueOnly)
+        : m_spec(spec), m_bValueOnly(valueOnly) {}
+
+    bool ValueOnly() const { return m_bValueOnly; }
+    DWORD m_dwValue = 0; // the value given, after OK the composed one
+
+    // Stores the value and decodes every field into its member.
+    void Decode(DWORD value);
+    // Members to controls: checks, the checked radio of each group, the numeric edits.
+    void Show(DialogPort& port) const;
+    // A click on a check or radio (TRUE when the id is one of the editor's).
+    BOOL Click(DialogPort& port, UINT id, int mode);
+    // The member of a check (its checked state) or numeric field (its value).
+    DWORD Member(UINT id) const;
+
+    // Hex tests, then the composed value; FALSE leaves the editor open (focus on the edit).
+    BOOL Compose(DialogPort& port, DWORD* value);
+    // OK: compose, then value-only IDOK, or live RegisterWrite. TRUE: close with IDOK.
+    BOOL Confirm(DialogPort& port, const DeviceLink& link);
+
+private:
+    FieldKind EffectiveKind(const BitField& f, int mode) const;
+    const EditorSpec& m_spec;
+    bool m_bValueOnly;
+    std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
+};
+
+} // namespace regwin

@@ -1,0 +1,117 @@
+#include "ImmediateWindow.h"
+
+#include "AppTypes.h"
+
+namespace regwin {
+
+ImmediateWindow::ImmediateWindow(const ImmediateSpec& spec, const DeviceLink& link,
+                                 DialogPort& port)
+    : m_spec(spec), m_link(link), m_port(port), m_cache(spec.blocks, spec.blockCount) {}
+
+const RegEdit* ImmediateWindow::Find(UINT editId) const {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        if (m_spec.regs[i].edit == editId) return &m_spec.regs[i];
+    return nullptr;
+}
+
+void ImmediateWindow::LimitEdits() {
+    for (int i = 0; i < m_spec.regCount; ++i)
+        m_port.LimitText(m_spec.regs[i].edit, m_spec.regs[i].Digits());
+}
+
+void ImmediateWindow::ShowOffsetLabels() {
+    bool pci = false;
+    switch (m_spec.labels) {
+    case LabelRule::PciWhenModePci: pci = m_link.Mode() == MODE_PCI; break;
+    case LabelRule::SerialWhenModeSerial: pci = m_link.Mode() != MODE_SERIAL; break;
+    case LabelRule::PciWhenPciAccess: pci = m_link.IsPciAccess(); break;
+    }
+    for (int i = 0; i < m_spec.regCount; ++i) {
+        const RegEdit& r = m_spec.regs[i];
+        if (r.label) m_port.SetText(r.label, pci ? r.pciLabel : r.serialLabel);
+    }
+}
+
+void ImmediateWindow::ShowRegisters() {
+    for (int i = 0; i < m_spec.regCount; ++i) {
+        const RegEdit& r = m_spec.regs[i];
+        DWORD field = (m_cache.Value(r.offset) & r.Mask()) >> r.lsb;
+        m_port.SetText(r.edit, FormatHex(field, r.Digits()));
+    }
+}
+
+BOOL ImmediateWindow::GetHexValue(UINT editId, DWORD* value) const {
+    return HexPrefixValue(m_port.GetText(editId), value);
+}
+
+BOOL ImmediateWindow::IsHexValid(UINT editId) {
+    if (IsHexText(m_port.GetText(editId))) return TRUE;
+    m_port.Focus(editId, false);
+    return FALSE;
+}
+
+BOOL ImmediateWindow::ValidateHexFields() {
+    for (int i = 0; i < m_spec.validateCount; ++i) {
+        if (!IsHexValid(m_spec.validateOrder[i])) {
+            m_port.Message(kNonHexMessage, kMbOk);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void ImmediateWindow::OnKillFocus(UINT editId) {
+    if (IsFocusOutside()) return;
+    WriteRegister(editId);
+}
+
+void ImmediateWindow::WriteRegister(UINT editId) {
+    const RegEdit* r = Find(editId);
+    if (!r || (r->flags & RE_READ_ONLY)) return;
+    DWORD* word = m_cache.Word(r->offset);
+    DWORD field = 0;
+    if (!word || !GetHexValue(editId, &field)) return;
+    DWORD value = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
+    if (m_spec.compareBeforeWrite && value == *word) return;
+    if (WriteValue(r->offset, value)) {
+        *word = value;
+        return;
+    }
+    if (m_spec.writeFailMessage) m_port.Message(m_spec.writeFailMessage, kMbOk);
+    m_port.SetText(editId, FormatHex((*word & r->Mask()) >> r->lsb, r->Digits()));
+}
+
+BOOL ImmediateWindow::WriteValue(DWORD offset, DWORD value) {
+    CDeviceAccess* access = m_link.Access();
+    return access && access->RegisterWrite(m_link.Handle(), offset, value) == TRUE;
+}
+
+ImmediateWindow::EnterTarget ImmediateWindow::ClassifyEnter(UINT focusId) const {
+    if (focusId == UINT(kIdOk)) return EnterTarget::OkButton;
+    const RegEdit* r = Find(focusId);
+    if (r && !(r->flags & RE_READ_ONLY)) return EnterTarget::RegisterEdit;
+    return EnterTarget::Other;
+}
+
+BOOL ImmediateWindow::EnterOnEdit(UINT editId) {
+    if (IsHexValid(editId)) return TRUE;
+    m_port.Message(kNonHexMessage, kMbOk);
+    m_port.Focus(editId, true);
+    return FALSE;
+}
+
+BOOL ImmediateWindow::Refresh() {
+    if (!ValidateHexFields()) return FALSE;
+    return ReadRegisters();
+}
+
+BOOL ImmediateWindow::Ok() {
+    if (!ValidateHexFields()) return FALSE;
+    if (!ReadRegisters()) {
+        if (m_spec.okReadFailMessage) m_port.Message(m_spec.okReadFailMessage, kMbOk);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace regwin

@@ -1,0 +1,87 @@
+// Shared pieces of the register windows and bit-field editors that need no window: the
+// device they talk to, the dialog controls they drive, hex text and the register cache.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CString.h"
+#include "DeviceAccess.h"
+#include "WinTypes.h"
+
+namespace regwin {
+
+// The connection state a window reads at each call (the application object on Windows).
+class DeviceLink {
+public:
+    virtual ~DeviceLink() = default;
+    virtual CDeviceAccess* Access() const = 0; // null: no device
+    virtual VEK_HANDLE Handle() const = 0;
+    virtual int Mode() const = 0; // ConnectionMode
+    // TRUE when the current access object is the PCI-mode one.
+    virtual bool IsPciAccess() const = 0;
+};
+
+// The controls of one dialog as the engines see them.
+class DialogPort {
+public:
+    virtual ~DialogPort() = default;
+    virtual CString GetText(UINT id) const = 0;
+    virtual void SetText(UINT id, const char* text) = 0;
+    virtual BOOL GetCheck(UINT id) const = 0;
+    virtual void SetCheck(UINT id, BOOL checked) = 0;
+    virtual void LimitText(UINT id, int chars) = 0;
+    // FALSE when this thread has no focus window (the user switched to another program).
+    virtual bool HasFocus() const = 0;
+    // Moves the focus to the control; selectAll also selects the whole text of an edit.
+    virtual void Focus(UINT id, bool selectAll) = 0;
+    // The application message box; caption null = the program's title.
+    virtual int Message(const char* text, UINT type, const char* caption = nullptr) = 0;
+};
+
+// Message-box flags the engines pass on (the values of the system's box).
+constexpr UINT kMbOk = 0x0;
+constexpr UINT kMbYesNoCancel = 0x3;
+constexpr UINT kMbIconQuestion = 0x20;
+constexpr UINT kMbIconExclamation = 0x30;
+constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
+
+extern const char* const kNonHexMessage;
+
+// The kill-focus parse of the immediate-write windows: at most eight characters, up to the
+// first character that is not a hex digit. FALSE when that leaves no digit.
+BOOL HexPrefixValue(const char* text, DWORD* value);
+// A text that is a whole hex number: not empty, only hex digits, at most eight of them.
+BOOL WholeHexValue(const char* text, DWORD* value);
+// "%08X" and friends.
+CString FormatHex(DWORD value, int digits);
+
+enum RegEditFlags : uint8_t {
+    RE_READ_ONLY = 1, // a read-only edit: shown from the cache, never written
+};
+
+// One block of consecutive registers, read with one read-all call.
+struct ReadBlock {
+    uint16_t start;
+    uint16_t bytes;
+};
+
+// The register cache of a window: one word per register of each block, in block order.
+class RegisterCache {
+public:
+    RegisterCache(const ReadBlock* blocks, int count);
+    // Reads every block in order; stops with FALSE at the first failing call (or without a
+    // device). The cache keeps what it held before when any block fails.
+    BOOL Read(const DeviceLink& link);
+    // The cache word of a register offset, null for an offset outside the blocks.
+    DWORD* Word(DWORD offset);
+    DWORD Value(DWORD offset) const;
+    int Blocks() const { return m_count; }
+
+private:
+    const ReadBlock* m_blocks;
+    int m_count;
+    std::vector<DWORD> m_words;
+};
+
+} // namespace regwin

@@ -1,0 +1,131 @@
+// A register file behind the device-access interface, with read-only bits, failures on
+// request and an ordered log of every call, and a dialog port that keeps control states in
+// maps. Portable: the engine tests use both, the window tests the board.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RegCore.h"
+
+namespace regtest {
+
+struct Call {
+    std::string op; // "ReadAll", "Read", "Write"
+    DWORD offset;
+    DWORD value; // byte count for ReadAll
+    bool operator==(const Call& o) const {
+        return op == o.op && offset == o.offset && value == o.value;
+    }
+};
+
+class FakeBoard : public CDeviceAccess {
+public:
+    std::map<DWORD, DWORD> regs;
+    std::map<DWORD, DWORD> readOnly; // bits a write leaves as they are
+    std::vector<Call> log;
+    // Failing calls: op + offset (offset ~0u = any offset), each fails `count` times.
+    struct Failure {
+        std::string op;
+        DWORD offset;
+        int count;
+    };
+    std::vector<Failure> failures;
+
+    void Fail(const std::string& op, DWORD offset = ~0u, int count = 1000000) {
+        failures.push_back({op, offset, count});
+    }
+    std::vector<Call> Writes() const {
+        std::vector<Call> w;
+        for (const Call& c : log)
+            if (c.op == "Write") w.push_back(c);
+        return w;
+    }
+    int Count(const std::string& op) const {
+        int n = 0;
+        for (const Call& c : log)
+            n += c.op == op;
+        return n;
+    }
+
+    BOOL RegisterReadAll(VEK_HANDLE, DWORD start, DWORD bytes, DWORD* buffer) override {
+        log.push_back({"ReadAll", start, bytes});
+        if (Failing("ReadAll", start)) return FALSE;
+        for (DWORD i = 0; i < bytes / 4; ++i)
+            buffer[i] = regs[start + 4 * i];
+        return TRUE;
+    }
+    BOOL RegisterRead(VEK_HANDLE, DWORD offset, DWORD* value) override {
+        log.push_back({"Read", offset, 0});
+        if (Failing("Read", offset)) return FALSE;
+        *value = regs[offset];
+        return TRUE;
+    }
+    BOOL RegisterWrite(VEK_HANDLE, DWORD offset, DWORD value) override {
+        log.push_back({"Write", offset, value});
+        if (Failing("Write", offset)) return FALSE;
+        DWORD ro = readOnly.count(offset) ? readOnly[offset] : 0;
+        regs[offset] = (regs[offset] & ro) | (value & ~ro);
+        return TRUE;
+    }
+
+private:
+    bool Failing(const std::string& op, DWORD offset) {
+        for (Failure& f : failures) {
+            if (f.op == op && (f.offset == ~0u || f.offset == offset) && f.count > 0) {
+                --f.count;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class FakeLink : public regwin::DeviceLink {
+public:
+    CDeviceAccess* access = nullptr;
+    int mode = 1;
+    CDeviceAccess* Access() const override { return access; }
+    VEK_HANDLE Handle() const override { return 1; }
+    int Mode() const override { return mode; }
+    bool IsPciAccess() const override { return mode == 1; }
+};
+
+class FakePort : public regwin::DialogPort {
+public:
+    std::map<UINT, std::string> texts;
+    std::map<UINT, BOOL> checks;
+    std::map<UINT, int> limits;
+    std::vector<std::string> messages;
+    std::vector<int> answers; // answers to the next message boxes, IDOK when none
+    UINT focus = 0;
+    bool selected = false;
+    bool hasFocus = true;
+
+    CString GetText(UINT id) const override {
+        auto it = texts.find(id);
+        return it == texts.end() ? CString() : CString(it->second.c_str());
+    }
+    void SetText(UINT id, const char* text) override { texts[id] = text; }
+    BOOL GetCheck(UINT id) const override {
+        auto it = checks.find(id);
+        return it != checks.end() && it->second;
+    }
+    void SetCheck(UINT id, BOOL c) override { checks[id] = c ? TRUE : FALSE; }
+    void LimitText(UINT id, int chars) override { limits[id] = chars; }
+    bool HasFocus() const override { return hasFocus; }
+    void Focus(UINT id, bool selectAll) override {
+        focus = id;
+        selected = selectAll;
+    }
+    int Message(const char* text, UINT, const char* = nullptr) override {
+        messages.push_back(text);
+        if (answers.empty()) return regwin::kIdOk;
+        int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+} // namespace regtest
