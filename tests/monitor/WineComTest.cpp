@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* kPort = "\\\\.\\COM9";
+const char* kPort = "\\\\.\\COM8";
 const char* kIdent7440 =
     "03000000 a0000000 0 7440 480 Eeprom93CS56 AM29F40 fff00000 0 a0100000 0 0 a0200000 0 0";
 
@@ -69,7 +69,7 @@ TEST(MonitorUnderWine, ServesAComPortAcrossReopens) {
     ASSERT_FALSE(prefix.empty());
     std::string cmd = std::string("\"") + KELTRA_NATIVE_BIN + "/keltra-monitor\" --quiet --board " +
                       "7440 --allow-quit --lifetime 90 --link " + prefix +
-                      "/ports/com9 --pid-file " + prefix + "/ports/monitor9.pid";
+                      "/ports/com8 --pid-file " + prefix + "/ports/monitor8.pid";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -79,10 +79,10 @@ TEST(MonitorUnderWine, ServesAComPortAcrossReopens) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 
-    // Wine maps COM9 to the link only once it exists, so wait for the monitor's PID file,
-    // which it writes once the link is in place. (A file named com9 is the device itself to
+    // Wine maps COM8 to the link only once it exists, so wait for the monitor's PID file,
+    // which it writes once the link is in place. (A file named com8 is the device itself to
     // Windows.)
-    std::string pidFile = "Z:" + prefix + "/ports/monitor9.pid";
+    std::string pidFile = "Z:" + prefix + "/ports/monitor8.pid";
     for (char& c : pidFile)
         if (c == '/') c = '\\';
     for (int i = 0; i < 100 && GetFileAttributesA(pidFile.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)

@@ -3,6 +3,7 @@
 // terminal text, concurrent exchanges, and the monitor vanishing mid-exchange.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -61,7 +62,11 @@ TEST_F(SerialLink, ConnectIdentifiesEachChip) {
         // own address for it.
         const DWORD base = serial.m_dwRegisterBase;
         const bool bridge = c.chipId != 0x0730;
-        for (DWORD off : {0x54u, 0x78u, 0x7Cu}) {
+        // The bridges' 78h/7Ch sit apart in the monitor's map; the IOP730 has no registers
+        // there.
+        const std::vector<DWORD> offsets =
+            bridge ? std::vector<DWORD>{0x54, 0x78, 0x7C} : std::vector<DWORD>{0x04, 0x54, 0x88};
+        for (DWORD off : offsets) {
             ASSERT_TRUE(serial.RegisterWrite(0, off, 0xA5000000 | off));
             DWORD back = 0, raw = 0;
             ASSERT_TRUE(serial.RegisterRead(0, off, &back));
@@ -190,9 +195,9 @@ TEST_F(SerialLink, TerminalTextAndMonitorMessages) {
     theApp.m_bShowMonitorMessages = FALSE;
     for (int i = 0; i < 50 && view.Text().find('\x01') == std::string::npos; ++i)
         ::Sleep(20);
-    EXPECT_NE(view.Text().find("\x01"
-                               "0\r"),
-              std::string::npos);
+    char echoed[16];
+    std::snprintf(echoed, sizeof echoed, "\x01%lx\r", static_cast<unsigned long>(v));
+    EXPECT_NE(view.Text().find(echoed), std::string::npos) << view.Text();
     serial.SetOutputView(nullptr);
 }
 
