@@ -485,9 +485,15 @@ BOOL CMonitorSession::XModemSendHeld(const BYTE* image, DWORD length, CXModemWin
     for (int i = 0; i < 10; ++i) {
         const char eot = kEot;
         LinkWrite(&eot, 1);
-        WaitXModemEvent(300);
-        ResetXModemEvent();
-        if (TakeXModemControl() == BYTE(kAck)) {
+        // A receiver may take an EOT as final only after a quiet second: unanswered, the next
+        // EOT waits until kEotSpacingMs have passed, listening for a late ACK meanwhile.
+        BYTE answer = 0;
+        for (DWORD waited = 0; waited < kEotSpacingMs && answer == 0; waited += 300) {
+            WaitXModemEvent(300);
+            ResetXModemEvent();
+            answer = TakeXModemControl();
+        }
+        if (answer == BYTE(kAck)) {
             SetReaderMode(READER_TERMINAL);
             window->SetStatus("Serial download: Complete!", TRUE);
             Pause(1000);
