@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FrameFixture.h"
+#include "SelectOptionDlg.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
 
@@ -149,6 +150,29 @@ TEST_F(SerialFrame, DialogConnectsAndTheButtonDisconnects) {
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_IOP730));
     EXPECT_EQ(boxes.calls.size(), 1u);
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+}
+
+// Edit Values without a chip: the message, and the dialog stays; Exit ends it with IDCANCEL
+// (the frame then closes the program) and stores nothing.
+TEST_F(SerialFrame, DialogEditValuesWithoutAChipAndExit) {
+    frame->SetConnectionMode(MODE_NONE);
+    std::atomic<bool> stayed{false};
+    guitest::Companion user([&] {
+        HWND dlg = guitest::WaitForWindowFromThread("Select an Option");
+        if (!dlg) return;
+        Click(dlg, IDC_EDIT_VALUES);
+        stayed = !WaitGone(dlg, 1000);
+        SelectRow(dlg, IDC_BAUD_RATE, "9600");
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(RunSelectOptionDialog(frame), IDCANCEL);
+    user.Join();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, "ERROR: Please select which VEK chip type to edit values for.");
+    EXPECT_EQ(theApp.m_SerialSettings.nBaudRate, 115200);
+    EXPECT_EQ(theApp.m_nConnectionMode, MODE_NONE);
+    EXPECT_FALSE(theApp.m_SerialAccess.IsPortOpen());
 }
 
 // PCI mode: the connect closes the VekApi handle; the disconnect reopens the current device
