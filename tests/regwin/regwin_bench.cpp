@@ -11,6 +11,7 @@
 #include "CIop730MsgQueueDlg.h"
 #include "GuiTest.h"
 #include "Keltra.h"
+#include "MsgQueueTables.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
 
@@ -65,7 +66,23 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-template <class Dlg> bool PciBench(const char* name, const char* bus, int blocks, int refreshId) {
+// The window's block reads alone, on the current device: median ms.
+double ReadsOnly(const regwin::ReadBlock* blocks, int count, int runs) {
+    std::vector<double> times;
+    DWORD buffer[64];
+    for (int i = 0; i < runs; ++i) {
+        double t0 = Now();
+        for (int b = 0; b < count; ++b)
+            theApp.m_pDeviceAccess->RegisterReadAll(theApp.m_hDevice, blocks[b].start,
+                                                    blocks[b].bytes, buffer);
+        times.push_back(Now() - t0);
+    }
+    return Median(times);
+}
+
+template <class Dlg>
+bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table, int blocks,
+              int refreshId) {
     simlog::LoadBus(bus);
     if (!theApp.ScanForDevices()) {
         std::printf("%s: no simulated device\n", name);
@@ -86,12 +103,13 @@ template <class Dlg> bool PciBench(const char* name, const char* bus, int blocks
         refresh = RegisterCalls();
         Close(w);
     }
+    double reads = ReadsOnly(table, blocks, kRuns);
     std::printf("%-22s PCI  calls/open %d (read-all %d, blocks %d)  calls/refresh %d (read-all "
-                "%d)  %s  open-to-painted median %.2f ms over %d\n",
+                "%d)  %s  open-to-painted median %.2f ms over %d (reads alone %.3f ms)\n",
                 name, open.calls, open.readAlls, blocks, refresh.calls, refresh.readAlls,
                 open.calls == blocks && refresh.calls == blocks ? "= one read-all per block"
                                                                 : "EXTRA CALLS",
-                Median(times), kRuns);
+                Median(times), kRuns, reads);
     VekPciDeviceClose(theApp.m_hDevice);
     theApp.m_hDevice = 0;
     theApp.m_FoundDevices.RemoveAll();
@@ -118,7 +136,9 @@ protected:
     }
 };
 
-template <class Dlg> void SerialBench(const char* name, const char* board, int refreshId) {
+template <class Dlg>
+void SerialBench(const char* name, const char* board, const regwin::ReadBlock* table, int blocks,
+                 int refreshId) {
     CountingSerial serial;
     ptyrig::NativePeer monitor;
     std::string cmd =
@@ -147,10 +167,12 @@ template <class Dlg> void SerialBench(const char* name, const char* board, int r
     }
     double line = double(out + in) * 10.0 * 1000.0 / double(kBaud);
     double open = Median(opens);
+    double reads = ReadsOnly(table, blocks, runs);
     std::printf("%-22s %lu baud  exchanges/open %ld  bytes %ld out + %ld in  line time %.1f ms  "
-                "open %.1f ms (%.2f x line)  refresh %.1f ms\n",
+                "open %.1f ms (%.2f x line; reads alone %.1f ms = %.2f x line)  refresh %.1f ms\n",
                 name, (unsigned long)kBaud, frames, out, in, line, open,
-                line > 0 ? open / line : 0.0, Median(refreshes));
+                line > 0 ? open / line : 0.0, reads, line > 0 ? reads / line : 0.0,
+                Median(refreshes));
     theApp.m_pDeviceAccess = nullptr;
     theApp.m_nConnectionMode = MODE_NONE;
     serial.ClosePort();
@@ -163,10 +185,16 @@ int main() {
     guitest::MessageBoxRecorder boxes;
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
-    PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", 2, IDC_MQ_REFRESH);
-    PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", 3, IDC_IMQ_REFRESH);
-    SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", IDC_MQ_REFRESH);
-    SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", IDC_IMQ_REFRESH);
+    const regwin::ImmediateSpec& mq = regwin::k7420MsgQueue;
+    const regwin::ApplySpec& iop = regwin::kIop730MsgQueue;
+    PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", mq.blocks, mq.blockCount,
+                               IDC_MQ_REFRESH);
+    PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,
+                                 iop.blockCount, IDC_IMQ_REFRESH);
+    SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
+                                  IDC_MQ_REFRESH);
+    SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
+                                    IDC_IMQ_REFRESH);
     if (!boxes.calls.empty())
         std::printf("message boxes: %d (first: %s)\n", int(boxes.calls.size()),
                     static_cast<const char*>(boxes.calls[0].text));
