@@ -16,6 +16,10 @@ xvfb_start || { echo "test: no virtual display"; exit 1; }
 cleanup() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; xvfb_stop; }
 trap cleanup EXIT
 
+# One persistent server for every test program: a server that a test program starts keeps that
+# program's output pipe open until the server ends, so the test would wait for all others.
+wineserver -p >"$root/build/win/wineserver.log" 2>&1 </dev/null
+
 mkdir -p "$root/build/artifacts"
 export KELTRA_ARTIFACTS=$root/build/artifacts
 status=0
