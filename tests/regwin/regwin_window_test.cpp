@@ -271,6 +271,32 @@ TEST_F(MsgQueue7420, EnterOnAnEditWritesAndRefreshesOnACheckOnlyRefreshes) {
     EXPECT_EQ(closed, (std::vector<Closed>{{8, 2}}));
 }
 
+// With the real message box: Enter in "12G" shows the non-hex message, and the focus going to
+// the box is a kill focus inside the program, so 12h is written; the edit gets the focus back.
+TEST_F(MsgQueue7420, TwelveGIsWrittenWhenTheFocusGoesToTheNonHexMessage) {
+    Use("board 7420\n");
+    Open();
+    kfw::MessageBoxHook recorder = kfw::SetMessageBoxHook(nullptr);
+    Lines shown;
+    OnModal(theApp.m_pszAppName, [&](HWND box) {
+        for (HWND c = ::GetWindow(box, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            char t[256] = "";
+            ::GetWindowTextA(c, t, sizeof t);
+            if (std::string(t) == regwin::kNonHexMessage) shown.push_back(t);
+        }
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    ::SetWindowTextA(Item(IDC_MQ_RD4), "12G");
+    PressEnter(IDC_MQ_RD4);
+    guitest::Pump(100);
+    kfw::SetMessageBoxHook(recorder);
+    EXPECT_EQ(shown, Lines{regwin::kNonHexMessage});
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterWrite D4 00000012"}); // no refresh after it
+    EXPECT_EQ(::GetFocus(), Item(IDC_MQ_RD4));
+    EXPECT_EQ(Text(IDC_MQ_RD4), "12G");
+    Click(IDCANCEL);
+}
+
 TEST_F(MsgQueue7420, RefreshWithAnInvalidEditReadsNothing) {
     Use("board 7420\n");
     Open();
