@@ -43,9 +43,12 @@ Counts RegisterCalls() {
 }
 
 // Creates the window as the frame does and paints it with its controls; the window handle.
+double g_createdAt = 0; // when the last OpenPainted had its window, before painting
+
 template <class Dlg> HWND OpenPainted() {
     auto* dlg = new Dlg(nullptr);
     if (!dlg->Create()) return nullptr;
+    g_createdAt = Now();
     ::RedrawWindow(dlg->m_hWnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ::GdiFlush();
@@ -88,7 +91,7 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
         std::printf("%s: no simulated device\n", name);
         return false;
     }
-    std::vector<double> times;
+    std::vector<double> times, creates;
     Counts open, refresh;
     for (int i = 0; i < kRuns; ++i) {
         simlog::Clear();
@@ -97,6 +100,7 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
         double t1 = Now();
         if (!w) return false;
         times.push_back(t1 - t0);
+        creates.push_back(g_createdAt - t0);
         open = RegisterCalls();
         simlog::Clear();
         Refresh(w, refreshId);
@@ -105,11 +109,12 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
     }
     double reads = ReadsOnly(table, blocks, kRuns);
     std::printf("%-22s PCI  calls/open %d (read-all %d, blocks %d)  calls/refresh %d (read-all "
-                "%d)  %s  open-to-painted median %.2f ms over %d (reads alone %.3f ms)\n",
+                "%d)  %s  open-to-painted median %.2f ms over %d (reads alone %.3f ms, to the "
+                "created window %.2f ms)\n",
                 name, open.calls, open.readAlls, blocks, refresh.calls, refresh.readAlls,
                 open.calls == blocks && refresh.calls == blocks ? "= one read-all per block"
                                                                 : "EXTRA CALLS",
-                Median(times), kRuns, reads);
+                Median(times), kRuns, reads, Median(creates));
     VekPciDeviceClose(theApp.m_hDevice);
     theApp.m_hDevice = 0;
     theApp.m_FoundDevices.RemoveAll();
