@@ -14,8 +14,11 @@ fi
 limit=${KELTRA_TEST_TIMEOUT:-120}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-timeout -k 5 "$limit" wine "$exe" "$@" 2>&1 | tee "$out"
-rc=${PIPESTATUS[0]}
+# Output goes to a file, not a pipe: a wineserver started by this run inherits the descriptor
+# and would hold a pipe open after the program has ended.
+timeout -k 5 "$limit" wine "$exe" "$@" >"$out" 2>&1 </dev/null
+rc=$?
+cat "$out"
 if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
   echo "winerun: $(basename "$exe") did not finish within ${limit}s" >&2
   exit 124
