@@ -19,12 +19,6 @@ xvfb_start || { echo "test: no virtual display"; exit 1; }
 cleanup() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; xvfb_stop; }
 trap cleanup EXIT
 
-# One persistent server and the prefix's services started here: what the first test program
-# starts would keep that program's output pipe open until the server ends, and its test would
-# wait for all the others.
-wineserver -p >"$root/build/win/wineserver.log" 2>&1 </dev/null
-wine wineboot >/dev/null 2>&1 </dev/null || true
-
 mkdir -p "$root/build/artifacts"
 export KELTRA_ARTIFACTS=$root/build/artifacts
 status=0
