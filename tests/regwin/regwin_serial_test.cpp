@@ -7,6 +7,7 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "DialogDriver.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "SerialTestSupport.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kCom = 7;
 
-class MsgQueueSerial : public ::testing::Test {
+class MsgQueueSerial : public ::testing::Test, public DialogDriver {
 protected:
     void SetUp() override {
         theApp.m_SerialSettings = SerialSettings();
@@ -47,26 +48,11 @@ protected:
     void SetBoard(DWORD at, DWORD v) {
         ASSERT_TRUE(serial.MemoryWrite(0, serial.m_dwRegisterBase + at, v, 4)) << at;
     }
-    HWND Item(int id) const { return ::GetDlgItem(hwnd, id); }
-    std::string Text(int id) const { return guitest::ItemText(hwnd, id); }
-    void Type(int id, const char* text) {
-        ::SetFocus(Item(id));
-        ::SetWindowTextA(Item(id), text);
-    }
-    void Leave(int to) {
-        ::SetFocus(Item(to));
-        guitest::Pump(20);
-    }
-    void Click(int id) {
-        ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(Item(id)));
-        guitest::Pump(20);
-    }
 
     TestSerial serial{kCom};
     ptyrig::NativePeer monitor;
     guitest::MessageBoxRecorder boxes;
     std::vector<int> closed;
-    HWND hwnd = nullptr;
 };
 
 TEST_F(MsgQueueSerial, BridgeWindowReadsAndWritesThroughTheMonitorMap) {

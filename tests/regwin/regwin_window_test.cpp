@@ -8,6 +8,7 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "DialogDriver.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "MsgQueueTables.h"
@@ -65,7 +66,7 @@ struct Closed {
     bool operator==(const Closed& o) const { return type == o.type && reason == o.reason; }
 };
 
-class RegWindow : public ::testing::Test {
+class RegWindow : public ::testing::Test, public DialogDriver {
 protected:
     void SetUp() override {
         regwin::SetWindowClosedHook([this](int t, int r) { closed.push_back({t, r}); });
@@ -91,21 +92,6 @@ protected:
         ASSERT_EQ(VekRegisterWrite(theApp.m_hDevice, offset, value), U32(ApiSuccess));
     }
 
-    HWND Item(int id) const { return ::GetDlgItem(hwnd, id); }
-    std::string Text(int id) const { return guitest::ItemText(hwnd, id); }
-    void Type(int id, const char* text) {
-        ::SetFocus(Item(id));
-        ::SetWindowTextA(Item(id), text);
-    }
-    // Leaves the focused control for another one.
-    void Leave(int to) {
-        ::SetFocus(Item(to));
-        guitest::Pump(20);
-    }
-    void Click(int id) {
-        ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(Item(id)));
-        guitest::Pump(20);
-    }
     void PressEnter(int on) {
         ::SetFocus(Item(on));
         simlog::Clear();
@@ -155,7 +141,6 @@ protected:
     static inline std::function<void(HWND)> s_user;
     static inline int s_ticks = 0;
 
-    HWND hwnd = nullptr;
     std::vector<Closed> closed;
     guitest::MessageBoxRecorder boxes;
 };
