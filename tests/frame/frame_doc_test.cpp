@@ -99,6 +99,25 @@ TEST_F(Document, SaveAndLoadKeepEveryField) {
     theApp.m_bShowMonitorMessages = FALSE;
 }
 
+// The font face the view paints with.
+std::string FaceOf(CKeltraView* view) {
+    LOGFONTA f = {};
+    if (!view->GetFontHandle() || !::GetObjectA(view->GetFontHandle(), sizeof f, &f)) return "";
+    return f.lfFaceName;
+}
+
+TEST_F(Document, LoadedFontReachesTheConsoleWhileTheTerminalIsActive) {
+    lstrcpyA(g_pConsoleView->GetScreenFont()->lfFaceName, "Lucida Console");
+    ASSERT_TRUE(doc->SaveProperties("doc_a.vek"));
+    lstrcpyA(g_pConsoleView->GetScreenFont()->lfFaceName, "Courier New");
+    g_pConsoleView->ApplyFont();
+    frame->SetActiveView(frame->m_pTerminalView);
+    ASSERT_EQ(doc->LoadProperties("doc_a.vek"), PROPS_OK);
+    EXPECT_EQ(FaceOf(frame->m_pConsoleView), "Lucida Console");
+    EXPECT_EQ(FaceOf(frame->m_pTerminalView), "Courier New");
+    frame->SetActiveView(frame->m_pConsoleView);
+}
+
 TEST_F(Document, BrokenFilesAreReportedAndChangeNothing) {
     ASSERT_TRUE(doc->SaveProperties("doc_a.vek"));
     const std::vector<uint8_t> good = ReadAll("doc_a.vek");

@@ -48,6 +48,13 @@ TEST_F(FrameTest, PciModeShowsTheChipMenuAndToolbarOfTheCurrentChip) {
         }
         EXPECT_EQ(frame->m_wndChipBar.GetResourceId(), c.bar);
         EXPECT_EQ(frame->m_wndChipBar.GetCount(), c.buttons);
+        // An unrecognised chip keeps the bar but none of its register windows can open.
+        frame->UpdateControlBars();
+        HWND bar = frame->m_wndChipBar.m_hWnd;
+        TBBUTTON button = {};
+        ASSERT_TRUE(::SendMessageA(bar, TB_GETBUTTON, 0, LPARAM(&button)));
+        EXPECT_EQ(::SendMessageA(bar, TB_ISBUTTONENABLED, WPARAM(button.idCommand), 0) != 0,
+                  c.chip != CHIP_UNKNOWN);
     }
 }
 
