@@ -87,7 +87,7 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
     EXPECT_TRUE(::IsWindow(frame->m_hWnd)); // Select an Option answered OK: the program runs
 }
 
-TEST_F(Startup, OneDeviceWithoutPropertiesFileNotesAndListsIt) {
+TEST_F(Startup, OneDeviceWithoutPropertiesFileGivesTheNoteAndTheDefaultHotLinks) {
     simlog::LoadBus("board 7440 bus=2 slot=5\n");
     Start();
     EXPECT_EQ(std::string(frame->GetWindowText()),
@@ -101,10 +101,21 @@ TEST_F(Startup, OneDeviceWithoutPropertiesFileNotesAndListsIt) {
     // No file: the list is empty, so the found devices lack entries.
     EXPECT_EQ(theApp.m_nStartupStatus, STARTUP_NO_PROPERTIES);
     EXPECT_TRUE(frame->GetKeltraDocument()->IsModified());
+    // The Hot Links menu holds the six default programs after a separator.
+    HMENU links = ::GetSubMenu(::GetMenu(frame->m_hWnd), 3);
+    ASSERT_EQ(::GetMenuItemID(links, 0), UINT(ID_HOTLINKS));
+    ASSERT_EQ(::GetMenuItemCount(links), 8);
+    EXPECT_EQ(::GetMenuItemID(links, 1), 0u);
+    char last[64] = "";
+    ::GetMenuStringA(links, 7, last, sizeof last, MF_BYPOSITION);
+    EXPECT_STREQ(last, "TVB Production Test");
+    EXPECT_EQ(::GetMenuItemID(links, 7), UINT(ID_HOTLINK_FIRST + 5));
     PressKeyOnSplash();
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(Texts()[0], "Note: Unable to open the properties file \"Keltra.vek\".\n\nDefault "
                           "configuration information will be used.\n");
+    // An empty list is no missing entry: no list of devices, no sheet.
+    EXPECT_TRUE(frame->m_strPropertiesCaption.IsEmpty());
     EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 1);
 }
 
