@@ -262,6 +262,36 @@ TEST_F(FrameTest, ToolbarButtonsAndConnectButtonFollowTheFlags) {
     EXPECT_TRUE(::GetMenuState(command, ID_SELECT_DEVICE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+TEST_F(FrameTest, FlyByHelpShowsThePromptAndGivesThePaneBack) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    HMENU command = ::GetSubMenu(::GetMenu(frame->m_hWnd), 1);
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_RESET_IOP, MF_HILITE), LPARAM(command));
+    EXPECT_EQ(Pane(0), "Reset the IOP");
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP | MF_HILITE),
+                       LPARAM(::GetMenu(frame->m_hWnd)));
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_MEMORY, MF_HILITE), LPARAM(command));
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); // the menu closed
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+
+    // The chip bar has fly-by help; the command bar only tool tips.
+    auto hover = [&](CToolBarEx& bar, UINT id, DWORD flags) {
+        NMTBHOTITEM hot = {};
+        hot.hdr.hwndFrom = bar.m_hWnd;
+        hot.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(bar.m_hWnd));
+        hot.hdr.code = TBN_HOTITEMCHANGE;
+        hot.idNew = int(id);
+        hot.dwFlags = flags;
+        frame->SendMessage(WM_NOTIFY, hot.hdr.idFrom, LPARAM(&hot));
+    };
+    hover(frame->m_wndChipBar, ID_7440_DMA, HICF_MOUSE | HICF_ENTERING);
+    EXPECT_EQ(Pane(0), "7440 DMA registers");
+    hover(frame->m_wndChipBar, ID_7440_DMA, HICF_MOUSE | HICF_LEAVING);
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+    hover(frame->m_wndCommandBar, ID_DOWNLOAD, HICF_MOUSE | HICF_ENTERING);
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+}
+
 // ---------------------------------------------------------------- panes, views and commands
 
 TEST_F(FrameTest, PanesReportActivationAndTheTerminalGreysInPciMode) {
