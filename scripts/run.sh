@@ -54,7 +54,8 @@ source "$root/scripts/xvfb.sh"
 xvfb_start || { echo "run: no display and no virtual display could be started" >&2; exit 1; }
 mkdir -p "$root/build/artifacts"
 shot=$root/build/artifacts/keltra-run.png
-wine "$exe" &
+# A virtual display has no window manager: a Wine desktop draws the title bars.
+wine explorer /desktop=keltra,1024x768 "$exe" &
 pids+=($!)
 sleep "${KELTRA_RUN_SECONDS:-8}"
 import -window root "$shot" 2>/dev/null
