@@ -1,6 +1,7 @@
 // The main frame on its own: titles, panes, chip menu and toolbar per chip, the command
 // flags with the window registry, panes and views, Reset IOP, Properties caption.
 #include "FrameFixture.h"
+#include "SimLog.h"
 
 #include <functional>
 #include <map>
@@ -335,6 +336,42 @@ TEST_F(FrameTest, SerialModeTexts) {
     // A value that is no mode changes nothing.
     frame->SetConnectionMode(7);
     EXPECT_EQ(Pane(2), "Communication Mode: Serial");
+}
+
+TEST_F(FrameTest, SerialDisconnectReopensTheDeviceOrRunsWithoutOne) {
+    simlog::LoadBus("board 7440 bus=2 slot=5\n");
+    UsePci({Board(0x0B04, CHIP_7440, 2, 5), Board(0x0B04, CHIP_7440, 9, 9)});
+    guitest::MessageBoxRecorder boxes;
+    for (BYTE index : {0, 1}) {
+        SCOPED_TRACE(int(index));
+        theApp.m_nCurrentDevice = index;
+        theApp.m_nConnectionMode = MODE_SERIAL;
+        theApp.m_pDeviceAccess = &theApp.m_SerialAccess;
+        frame->SetConnectionMode(MODE_SERIAL);
+        EXPECT_TRUE(frame->OnConnectSerial());
+        MSG msg;
+        const bool offered = ::PeekMessageA(&msg, frame->m_hWnd, WM_STARTUP_STATUS,
+                                            WM_STARTUP_STATUS, PM_REMOVE) != FALSE;
+        if (index == 0) {
+            EXPECT_EQ(theApp.m_nConnectionMode, MODE_PCI);
+            EXPECT_EQ(Title().find("PCI Mode - Device Selected: Bus 02, Slot 05"), 0u);
+            EXPECT_FALSE(offered);
+            EXPECT_TRUE(boxes.calls.empty());
+        } else {
+            // The device cannot be opened again: no PCI mode without a device.
+            EXPECT_EQ(theApp.m_nConnectionMode, MODE_NONE);
+            EXPECT_EQ(static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess), nullptr);
+            EXPECT_EQ(Title(), "Keltra - No device connected");
+            EXPECT_FALSE(Enabled(ID_SELECT_DEVICE));
+            EXPECT_FALSE(Enabled(ID_7440_PCI_CONFIG));
+            ASSERT_TRUE(offered); // the options come back
+            EXPECT_EQ(msg.lParam, LPARAM(STARTUP_NO_DEVICE));
+            ASSERT_EQ(boxes.calls.size(), 1u);
+            EXPECT_EQ(boxes.calls[0].text.Find("ERROR: Unable to open device: Bus 09, Slot 09"), 0);
+        }
+    }
+    if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
 }
 
 class FakeAccess : public CDeviceAccess {
