@@ -135,6 +135,9 @@ TEST_F(Startup, FourDevicesWithAPartialFileListTheMissingOnesAndOpenTheSheet) {
     EXPECT_EQ(theApp.m_nStartupStatus, STARTUP_MISSING_ENTRIES);
     EXPECT_TRUE(theApp.m_strPropertiesFile.IsEmpty()); // the start-up load counts as failed
     // The first device found is the IOP 730.
+    EXPECT_EQ(std::string(frame->GetWindowText()),
+              "PCI Mode - Device Selected: Bus 01, Slot 0A, Device ID 0730, Vendor ID 1E6B");
+    EXPECT_EQ(Pane(2), "Communication Mode: PCI");
     EXPECT_EQ(frame->m_wndChipBar.GetResourceId(), UINT(IDR_IOP730BAR));
     char text[64] = "";
     ::GetMenuStringA(::GetMenu(frame->m_hWnd), 2, text, sizeof text, MF_BYPOSITION);

@@ -14,8 +14,11 @@ fi
 limit=${KELTRA_TEST_TIMEOUT:-120}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-timeout -k 5 "$limit" wine "$exe" "$@" 2>&1 | tee "$out"
-rc=${PIPESTATUS[0]}
+# Into a file, not a pipe: processes that Wine starts beside the program (its server, services,
+# a debugger after a crash) inherit the output and could hold a pipe open long after the end.
+timeout -k 5 "$limit" wine "$exe" "$@" >"$out" 2>&1
+rc=$?
+cat "$out"
 if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
   echo "winerun: $(basename "$exe") did not finish within ${limit}s" >&2
   exit 124
