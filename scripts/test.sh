@@ -11,6 +11,9 @@ export WINEPREFIX=$root/build/win/wineprefix
 echo "test: preparing a fresh Wine prefix in $WINEPREFIX"
 "$root/tests/wine/prefix.sh" "$WINEPREFIX" || { echo "test: Wine prefix set-up failed"; exit 1; }
 
+# One wineserver for the whole run, so no test's process starts one that outlives it.
+wineserver -p </dev/null >/dev/null 2>&1
+
 source "$root/scripts/xvfb.sh"
 xvfb_start || { echo "test: no virtual display"; exit 1; }
 cleanup() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; xvfb_stop; }

@@ -191,6 +191,17 @@ TEST_F(PciAccess, Reset7440WithEepromSavesPulsesReloadsAndRestores) {
     EXPECT_EQ(v, 0x11111111u) << "mailbox 0 survives the reset";
 }
 
+// A value whose save failed is not written back: the reset would put an unknown value there.
+TEST_F(PciAccess, ResetRestoresOnlyWhatItCouldSave) {
+    Use("board 7440\n");
+    pci.RegisterWrite(h(), 0x7C, 0x22222222);
+    simlog::Clear();
+    VekSimInjectStatus("RegisterMailboxRead", ApiFailed, 1);
+    ASSERT_TRUE(pci.ResetIop(h(), FALSE));
+    EXPECT_TRUE(simlog::Matching("MailboxWrite 0").empty()) << "mailbox 0 could not be saved";
+    EXPECT_EQ(simlog::Matching("MailboxWrite 1 22222222").size(), 1u);
+}
+
 TEST_F(PciAccess, ResetWithoutEepromStillWaits) {
     Use("board 7420 device=0B03 eeprom=none\n");
     DWORD ctl = 0;

@@ -14,9 +14,9 @@ fi
 limit=${KELTRA_TEST_TIMEOUT:-120}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-# Into a file, not a pipe: processes that Wine starts beside the program (its server, services,
-# a debugger after a crash) inherit the output and could hold a pipe open long after the end.
-timeout -k 5 "$limit" wine "$exe" "$@" >"$out" 2>&1
+# Output goes to a file, not a pipe: a wineserver started by this run inherits the descriptor
+# and would hold a pipe open after the program has ended.
+timeout -k 5 "$limit" wine "$exe" "$@" >"$out" 2>&1 </dev/null
 rc=$?
 cat "$out"
 if [ $rc -eq 124 ] || [ $rc -eq 137 ]; then
