@@ -252,6 +252,11 @@ TEST_F(Document, HotLinksRunTheirProgramQuotedWithArgumentsAsTyped) {
     EXPECT_EQ(boxes.calls[1].text.Find("Can't run Chained Transfer Demo ("), 0);
     // Their menu items are enabled.
     EXPECT_TRUE(Enabled(ID_HOTLINK_FIRST + 9));
+    // A real start: a program from PATH.
+    CKeltraDoc::SetProcessLauncher(nullptr);
+    doc->m_HotLinks[2].m_strCommandLine = "cmd.exe /c exit";
+    frame->SendMessage(WM_COMMAND, ID_HOTLINK_FIRST + 2);
+    EXPECT_EQ(boxes.calls.size(), 2u);
 }
 
 } // namespace
