@@ -54,9 +54,12 @@ source "$root/scripts/xvfb.sh"
 xvfb_start || { echo "run: no display and no virtual display could be started" >&2; exit 1; }
 mkdir -p "$root/build/artifacts"
 shot=$root/build/artifacts/keltra-run.png
-# A virtual display has no window manager: a Wine desktop draws the title bars.
-wine explorer /desktop=keltra,1024x768 "$exe" &
+wine "$exe" &
 pids+=($!)
 sleep "${KELTRA_RUN_SECONDS:-8}"
 import -window root "$shot" 2>/dev/null
+# No window manager draws title bars on a virtual display: name the program's windows instead.
+if command -v xwininfo >/dev/null; then
+  xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("keltra.exe".*/run: window "\1"/p' | grep -v "Default IME"
+fi
 echo "run: no display here, so Keltra ran on a virtual display ($DISPLAY); screenshot: $shot"

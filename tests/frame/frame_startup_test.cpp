@@ -42,6 +42,15 @@ protected:
         frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
     }
+    // The splash is in front of the frame (first in the z-order of top-level windows).
+    bool SplashInFront() const {
+        if (!CSplashWnd::c_pSplashWnd) return false;
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            if (w == CSplashWnd::c_pSplashWnd->m_hWnd) return ::IsWindowVisible(w) != FALSE;
+            if (w == frame->m_hWnd) return false;
+        }
+        return false;
+    }
     // Lets the splash go with a key press and the report run.
     void PressKeyOnSplash() {
         ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
@@ -72,6 +81,7 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
     EXPECT_FALSE(frame->m_pTerminalView->IsWindowEnabled());
     EXPECT_EQ(CSplashWnd::c_bNoPciDevice, TRUE);
     EXPECT_EQ(CSplashWnd::c_nStartupStatus, STARTUP_NO_DEVICE);
+    EXPECT_TRUE(SplashInFront());
     // Only Properties (of the flagged commands) is on.
     for (UINT id : {ID_CONNECT, ID_SELECT_DEVICE, ID_DOWNLOAD, ID_RESET_IOP, ID_MEMORY,
                     ID_SERIAL_EEPROM, ID_7420_PCI_CONFIG}) {
