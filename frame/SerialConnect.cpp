@@ -64,9 +64,7 @@ INT_PTR RunSelectOptionDialog(CMainFrame* frame) {
 }
 
 INT_PTR CMainFrame::ShowSelectOptionDialog() {
-    // The frame's start-up tests answer OK for the dialog; RunSelectOptionDialog is the dialog
-    // itself, bound here once they answer it.
-    return IDOK;
+    return RunSelectOptionDialog(this);
 }
 
 BOOL CMainFrame::SerialLinkHasLocalEeprom() const {

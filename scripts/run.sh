@@ -39,9 +39,14 @@ if [ -n "$serial_board" ]; then
     echo "run: the simulated monitor is not built ($monitor)" >&2
     exit 1
   fi
-  "$monitor" --link "$WINEPREFIX/ports/com1" --board "$serial_board" &
+  rm -f "$WINEPREFIX/ports/monitor1.pid"
+  "$monitor" --link "$WINEPREFIX/ports/com1" --board "$serial_board" \
+    --pid-file "$WINEPREFIX/ports/monitor1.pid" &
   pids+=($!)
-  echo "run: simulated $serial_board monitor on COM1"
+  # Until the link is in place Wine would open a COM1 of its own.
+  for _ in $(seq 100); do [ -s "$WINEPREFIX/ports/monitor1.pid" ] && break; sleep 0.05; done
+  [ -s "$WINEPREFIX/ports/monitor1.pid" ] || { echo "run: the simulated monitor did not start" >&2; exit 1; }
+  echo "run: simulated $serial_board monitor on COM1 (Connect to IOP, or Select an Option, at any baud rate)"
 fi
 
 exe=$root/build/win/bin/Keltra.exe

@@ -40,6 +40,13 @@ DWORD ParseHexValue(const char* text) {
     return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(v);
 }
 
+bool HasHexValue(const char* text) {
+    if (!text) return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return HexDigit(*text) >= 0;
+}
+
 namespace {
 
 // Walks the fields: each one starts after the previous space; without a further space the

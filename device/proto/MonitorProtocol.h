@@ -41,6 +41,9 @@ inline CString FormatAddress(uint64_t address) {
 // The leading hex digits of the text as a number (spaces before them skipped); 0 without
 // digits; beyond 32 bits the value saturates at FFFFFFFFh.
 DWORD ParseHexValue(const char* text);
+// TRUE when the text (after leading blanks) begins with a hex digit: a value, not the
+// monitor's "@" or garbage.
+bool HasHexValue(const char* text);
 
 // The fifteen fields of the identification reply, in their order.
 struct MonitorIdentity {

@@ -110,6 +110,7 @@ BOOL CMonitorSession::ReadData(DWORD address, DWORD high, DWORD count, void* buf
         if (!Transact(ReadLetter(width), FormatAddress(start + uint64_t(i) * unsigned(width)),
                       reply, 0))
             return FALSE;
+        if (!HasHexValue(reply)) return FALSE; // "@" or garbage is no value
         DWORD v = ParseHexValue(reply);
         BYTE* p = out + size_t(i) * unsigned(width);
         if (width == 1) {
@@ -335,7 +336,7 @@ BOOL CMonitorSession::CpuRegisterRead(BYTE index, DWORD* value) {
     if (m_wChipId != kChipIdIop730 || !value) return FALSE;
     CString params, reply;
     params.Format("%x", unsigned(index));
-    if (!Transact('z', params, reply, 0)) {
+    if (!Transact('z', params, reply, 0) || !HasHexValue(reply)) {
         ShowBox("Error: Unable to Read IOP730 CPU Registers", kBoxOk);
         return FALSE;
     }
@@ -485,9 +486,15 @@ BOOL CMonitorSession::XModemSendHeld(const BYTE* image, DWORD length, CXModemWin
     for (int i = 0; i < 10; ++i) {
         const char eot = kEot;
         LinkWrite(&eot, 1);
-        WaitXModemEvent(300);
-        ResetXModemEvent();
-        if (TakeXModemControl() == BYTE(kAck)) {
+        // A receiver may take an EOT as final only after a quiet second: unanswered, the next
+        // EOT waits until kEotSpacingMs have passed, listening for a late ACK meanwhile.
+        BYTE answer = 0;
+        for (DWORD waited = 0; waited < kEotSpacingMs && answer == 0; waited += 300) {
+            WaitXModemEvent(300);
+            ResetXModemEvent();
+            answer = TakeXModemControl();
+        }
+        if (answer == BYTE(kAck)) {
             SetReaderMode(READER_TERMINAL);
             window->SetStatus("Serial download: Complete!", TRUE);
             Pause(1000);

@@ -112,8 +112,10 @@ public:
     BOOL MemoryReadBlock(VEK_HANDLE, DWORD address, DWORD count, DWORD* buffer, int width) override;
 
     // XModem (128-byte blocks, 8-bit checksum) of the image to the monitor. Holds the link
-    // for the whole transfer.
+    // for the whole transfer. An EOT that meets silence is sent again after kEotSpacingMs;
+    // one answered by NAK at once.
     BOOL XModemSend(const BYTE* image, DWORD length, CXModemWindow* window);
+    static constexpr DWORD kEotSpacingMs = 1500;
 
 protected:
     // The port layer.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -440,7 +441,17 @@ TEST_F(FrameTest, StartupReportNotesByLoadResult) {
         guitest::MessageBoxRecorder boxes;
         theApp.m_bNoPciDevice = c.noPci;
         theApp.m_nPropertiesLoadResult = c.load;
+        // Without a device Select an Option comes up; Edit Values (with a chip) ends it.
+        std::unique_ptr<guitest::Companion> user;
+        if (c.status == STARTUP_NO_DEVICE)
+            user = std::make_unique<guitest::Companion>([] {
+                HWND dlg = guitest::WaitForWindowFromThread("Select an Option");
+                if (!dlg) return;
+                ::SendDlgItemMessageA(dlg, IDC_SELECT_CHIP, CB_SETCURSEL, 0, 0);
+                ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_EDIT_VALUES, BN_CLICKED), 0);
+            });
         frame->SendMessage(WM_STARTUP_STATUS, c.noPci, c.status);
+        if (user) user->Join();
         if (c.note) {
             ASSERT_EQ(boxes.calls.size(), 1u) << c.load;
             EXPECT_EQ(boxes.calls[0].text.Find(c.note), 0) << c.load;

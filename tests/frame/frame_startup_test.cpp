@@ -1,6 +1,7 @@
 // Start-up as the program runs it (InitInstance) over simulated buses of 0, 1 and 4 devices:
 // titles, panes, chip menu and bar, the splash and its report, the properties notes and the
 // shell registration.
+#include <atomic>
 #include <cstdio>
 
 #include "FrameFixture.h"
@@ -90,11 +91,27 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
         EXPECT_FALSE(e) << id;
     }
     EXPECT_TRUE(frame->m_Commands.m_bProperties);
+    // Select an Option follows the splash; left by Edit Values, the program runs on.
+    std::atomic<bool> answered{false};
+    guitest::Companion user([&] {
+        HWND dlg = guitest::WaitForWindowFromThread("Select an Option");
+        if (!dlg) return;
+        ::SendDlgItemMessageA(dlg, IDC_SELECT_CHIP, CB_SETCURSEL, 1, 0);
+        ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_EDIT_VALUES, BN_CLICKED), 0);
+        for (int i = 0; i < 250 && ::IsWindow(dlg); ++i)
+            ::Sleep(20);
+        answered = !::IsWindow(dlg);
+    });
     PressKeyOnSplash();
+    for (int i = 0; i < 100 && !answered; ++i)
+        guitest::Pump(50);
+    user.Join();
+    EXPECT_TRUE(answered);
     // Without a PCI device no properties note; the console reads its variables for serial use.
     EXPECT_TRUE(boxes.calls.empty());
     EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
-    EXPECT_TRUE(::IsWindow(frame->m_hWnd)); // Select an Option answered OK: the program runs
+    EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7440));
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
 TEST_F(Startup, OneDeviceWithoutPropertiesFileGivesTheNoteAndTheDefaultHotLinks) {

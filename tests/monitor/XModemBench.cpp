@@ -1,6 +1,7 @@
 // Benchmark: lrzsz's sx sends an image by XModem to keltra-monitor over a pty paced at a baud
 // rate; prints the throughput and its fraction of the line-rate limit 128/132 x baud/10.
-// Usage: monitor_xmodem_bench [kilobytes=512] [baud=115200]
+// Usage: monitor_xmodem_bench [kilobytes=512] [baud=115200] [image file: sent instead of the
+// made-up image]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,18 @@ int main(int argc, char** argv) {
     const size_t kb = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 512;
     const double baud = argc > 2 ? std::strtod(argv[2], nullptr) : 115200;
     TempDir dir;
-    {
-        std::ofstream f(dir / "image.bin", std::ios::binary);
+    std::string image = dir / "image.bin";
+    size_t bytesToSend = kb * 1024;
+    if (argc > 3) {
+        image = argv[3];
+        std::ifstream f(image, std::ios::binary | std::ios::ate);
+        if (!f) {
+            std::fprintf(stderr, "cannot read %s\n", argv[3]);
+            return 1;
+        }
+        bytesToSend = static_cast<size_t>(f.tellg());
+    } else {
+        std::ofstream f(image, std::ios::binary);
         std::mt19937 rng(1);
         for (size_t i = 0; i < kb * 1024; ++i)
             f.put(static_cast<char>(rng()));
@@ -39,14 +50,14 @@ int main(int argc, char** argv) {
     }
     Child sx;
     auto start = std::chrono::steady_clock::now();
-    sx.Start({"/usr/bin/sx", "-X", "-q", dir / "image.bin"}, dir / "sx.log", link, link);
+    sx.Start({"/usr/bin/sx", "-X", "-q", image}, dir / "sx.log", link, link);
     int status = sx.Wait(3600 * 1000);
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double bytes = static_cast<double>(kb * 1024);
+    const double bytes = static_cast<double>(bytesToSend);
     const double limit = 128.0 / 132.0 * baud / 10.0;
-    std::printf("sx -> keltra-monitor, %zu KB at %.0f baud: status %d, %.2f s, %.0f bytes/s, "
+    std::printf("sx -> keltra-monitor, %.0f bytes at %.0f baud: status %d, %.2f s, %.0f bytes/s, "
                 "%.3f of the line-rate limit (%.0f bytes/s)\n",
-                kb, baud, status, seconds, bytes / seconds, bytes / seconds / limit, limit);
+                bytes, baud, status, seconds, bytes / seconds, bytes / seconds / limit, limit);
     return status == 0 ? 0 : 1;
 }

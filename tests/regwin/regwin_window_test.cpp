@@ -10,6 +10,7 @@
 #include "CIop730MsgQueueDlg.h"
 #include "GuiTest.h"
 #include "Keltra.h"
+#include "MsgQueueTables.h"
 #include "SimLog.h"
 
 namespace {
@@ -23,6 +24,41 @@ std::vector<std::string> RegisterCalls() {
 }
 
 using Lines = std::vector<std::string>;
+
+// Controls of a dialog whose text does not fit them, or that reach outside the client area.
+Lines ClippedControls(HWND dlg) {
+    Lines out;
+    RECT client;
+    ::GetClientRect(dlg, &client);
+    HDC dc = ::GetDC(dlg);
+    HGDIOBJ oldFont = ::SelectObject(dc, HGDIOBJ(::SendMessageA(dlg, WM_GETFONT, 0, 0)));
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(c, &r);
+        ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        char cls[32] = "", text[256] = "";
+        ::GetClassNameA(c, cls, sizeof cls);
+        ::GetWindowTextA(c, text, sizeof text);
+        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+            out.push_back(std::string("outside: ") + text);
+        if (_stricmp(cls, "Edit") == 0) continue; // edits scroll their text
+        std::string shown;
+        for (const char* p = text; *p; ++p)
+            if (*p != '&') shown += *p;
+        SIZE need{};
+        ::GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &need);
+        int room = r.right - r.left;
+        LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
+        if (_stricmp(cls, "Button") == 0)
+            room -= (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? 6 : 18; // box or frame
+        if (need.cx > room)
+            out.push_back(shown + " needs " + std::to_string(need.cx) + " has " +
+                          std::to_string(room));
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(dlg, dc);
+    return out;
+}
 
 struct Closed {
     int type, reason;
@@ -235,6 +271,32 @@ TEST_F(MsgQueue7420, EnterOnAnEditWritesAndRefreshesOnACheckOnlyRefreshes) {
     EXPECT_EQ(closed, (std::vector<Closed>{{8, 2}}));
 }
 
+// With the real message box: Enter in "12G" shows the non-hex message, and the focus going to
+// the box is a kill focus inside the program, so 12h is written; the edit gets the focus back.
+TEST_F(MsgQueue7420, TwelveGIsWrittenWhenTheFocusGoesToTheNonHexMessage) {
+    Use("board 7420\n");
+    Open();
+    kfw::MessageBoxHook recorder = kfw::SetMessageBoxHook(nullptr);
+    Lines shown;
+    OnModal(theApp.m_pszAppName, [&](HWND box) {
+        for (HWND c = ::GetWindow(box, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            char t[256] = "";
+            ::GetWindowTextA(c, t, sizeof t);
+            if (std::string(t) == regwin::kNonHexMessage) shown.push_back(t);
+        }
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    ::SetWindowTextA(Item(IDC_MQ_RD4), "12G");
+    PressEnter(IDC_MQ_RD4);
+    guitest::Pump(100);
+    kfw::SetMessageBoxHook(recorder);
+    EXPECT_EQ(shown, Lines{regwin::kNonHexMessage});
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterWrite D4 00000012"}); // no refresh after it
+    EXPECT_EQ(::GetFocus(), Item(IDC_MQ_RD4));
+    EXPECT_EQ(Text(IDC_MQ_RD4), "12G");
+    Click(IDCANCEL);
+}
+
 TEST_F(MsgQueue7420, RefreshWithAnInvalidEditReadsNothing) {
     Use("board 7420\n");
     Open();
@@ -316,7 +378,7 @@ TEST_F(MsgQueue7420, ChecksAndTheUnitStatusEditor) {
     Click(IDCANCEL);
 }
 
-TEST_F(MsgQueue7420, SerialLabelsAndEditorTitleOverTheSerialLink) {
+TEST_F(MsgQueue7420, SerialModeLabelsAndEditorTitle) {
     Use("board 7420\n");
     theApp.m_nConnectionMode = MODE_SERIAL;
     Open();
@@ -337,6 +399,24 @@ TEST_F(MsgQueue7420, SerialLabelsAndEditorTitleOverTheSerialLink) {
     Click(IDC_MQ_DETAILS);
     EXPECT_TRUE(found);
     EXPECT_EQ(RegisterCalls(), kRead7420); // Cancel wrote nothing; the refresh read
+    Click(IDCANCEL);
+}
+
+TEST_F(MsgQueue7420, NothingIsClippedInTheWindowAndItsEditor) {
+    Use("board 7420\n");
+    theApp.m_nConnectionMode = MODE_SERIAL; // the longer offset labels
+    Open();
+    for (DWORD c0 : {0x02u, 0x04u, 0x08u, 0x10u, 0x20u, 0x00u}) {
+        ::SetDlgItemTextA(hwnd, IDC_MQ_QUEUE_SIZE, regwin::MsgQueue7420SizeText(c0));
+        EXPECT_EQ(ClippedControls(hwnd), Lines{}) << c0;
+    }
+    Lines editor = {"not shown"};
+    OnModal("Unit Status / Control Register (168h)", [&](HWND ed) {
+        editor = ClippedControls(ed);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Click(IDC_MQ_DETAILS);
+    EXPECT_EQ(editor, Lines{});
     Click(IDCANCEL);
 }
 
@@ -459,6 +539,23 @@ TEST_F(MsgQueueIop730, QueueStatusEditorIsValueOnly) {
     Click(IDC_IMQ_APPLY);
     EXPECT_EQ(RegisterCalls(), (Lines{"RegisterWrite 28 FFFFFFFF", "RegisterRead 28 = 000001FC"}));
     EXPECT_EQ(Text(IDC_IMQ_R28), "000001FC");
+    Click(IDCANCEL);
+}
+
+TEST_F(MsgQueueIop730, NothingIsClippedInTheWindowAndItsEditor) {
+    Use("board iop730\n");
+    Open();
+    for (DWORD r00 = 0; r00 < 16; r00 += 2) {
+        ::SetDlgItemTextA(hwnd, IDC_IMQ_QUEUE_SIZE, regwin::Iop730QueueSizeText(r00));
+        EXPECT_EQ(ClippedControls(hwnd), Lines{}) << r00;
+    }
+    Lines editor = {"not shown"};
+    OnModal("Queue Status/Control", [&](HWND ed) {
+        editor = ClippedControls(ed);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Click(IDC_IMQ_DETAILS);
+    EXPECT_EQ(editor, Lines{});
     Click(IDCANCEL);
 }
 

@@ -61,7 +61,11 @@ bool NativePeer::Start(const std::string& commandLine, DWORD waitMs) {
     static int counter = 0;
     m_pidFile = ScratchPath(("peer" + std::to_string(++counter) + ".pid").c_str());
     DeleteFileA(WinPath(m_pidFile).c_str());
-    if (!RunDetached(commandLine + " --pid-file " + m_pidFile)) return false;
+    // Before a " -- " that starts the program a peer runs: what follows it is that program's.
+    std::string cmd = commandLine;
+    const size_t programAt = cmd.find(" -- ");
+    cmd.insert(programAt == std::string::npos ? cmd.size() : programAt, " --pid-file " + m_pidFile);
+    if (!RunDetached(cmd)) return false;
     for (DWORD waited = 0; waited < waitMs; waited += 20) {
         std::string text;
         if (ReadFileBytes(m_pidFile, text) && !text.empty()) {

@@ -29,7 +29,7 @@ public:
     NativePeer(const NativePeer&) = delete;
     NativePeer& operator=(const NativePeer&) = delete;
 
-    // commandLine: program and arguments; " --pid-file <file>" is appended.
+    // commandLine: program and arguments; " --pid-file <file>" is added (before " -- ").
     bool Start(const std::string& commandLine, DWORD waitMs = 10000);
     // Waits until the peer has ended by itself (its pid file is gone).
     bool WaitExit(DWORD waitMs);

@@ -2,6 +2,7 @@
 // simulated monitor with injected faults, on COM6.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ constexpr int kCom = 6;
 class QuietWindow : public CXModemWindow {
 public:
     std::vector<std::string> status;
-    void SetStatus(const char* text, BOOL) override { status.push_back(text); }
+    std::function<void(const std::string&)> onStatus;
+    void SetStatus(const char* text, BOOL) override {
+        status.push_back(text);
+        if (onStatus) onStatus(text);
+    }
     void PumpMessages() override { guitest::Pump(0); }
 };
 
@@ -58,9 +63,10 @@ protected:
     guitest::MessageBoxRecorder boxes;
 };
 
-// Under Wine the receiver's start NAK is not seen yet; run by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(XModemLink, DISABLED_LrzszReceivesTheImagePadded) {
+// rx sends its first NAK as it starts, before the port is open (the open purges it), and the
+// next one only after 13 s, past the sender's 10 s start wait; any byte makes it NAK again
+// within a second, so the test sends one once the sender waits.
+TEST_F(XModemLink, LrzszReceivesTheImagePadded) {
     const std::string out = ptyrig::ScratchPath("rx.bin");
     ::DeleteFileA(ptyrig::WinPath(out).c_str());
     ASSERT_TRUE(peer.Start(ptyrig::NativeBin("keltra-serialpeer") + " --link " +
@@ -68,6 +74,9 @@ TEST_F(XModemLink, DISABLED_LrzszReceivesTheImagePadded) {
                            out.substr(0, out.rfind('/')) + " -- /usr/bin/rx -X -q " +
                            out.substr(out.rfind('/') + 1)));
     Open();
+    window.onStatus = [this](const std::string& text) {
+        if (text == "Serial download: Waiting for IOP response...") serial.WritePort("\r", 1);
+    };
     const std::string image = Image(5000);
     ASSERT_TRUE(Send(image));
     EXPECT_TRUE(boxes.calls.empty());

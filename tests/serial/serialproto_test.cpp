@@ -337,6 +337,23 @@ TEST_F(SessionTest, ReadAndWriteFramesByWidth) {
     EXPECT_EQ(two[0], 6u);
     EXPECT_EQ(two[1], 0u);
 
+    // The monitor's "@" (and any reply without a hex digit) is no value: the read fails and
+    // leaves the caller's value.
+    const char* const noValues[] = {"@", "zz", " "};
+    for (const char* text : noValues) {
+        model.custom = [&](const std::string& c) { return c == "i70" ? std::string(text) : ""; };
+        v = 0x77;
+        EXPECT_FALSE(link.MemoryRead(0, 0x70, &v, 4)) << text;
+        EXPECT_EQ(v, 0x77u) << text;
+        DWORD reg = 0x77;
+        EXPECT_FALSE(link.ReadData(0x70, 0, 1, &reg, 4)) << text;
+        EXPECT_EQ(reg, 0x77u) << text;
+    }
+    model.custom = [](const std::string& c) { return c == "i74" ? std::string(" 5x") : ""; };
+    ASSERT_TRUE(link.MemoryRead(0, 0x74, &v, 4));
+    EXPECT_EQ(v, 5u);
+    model.custom = nullptr;
+
     // Writes on a closed link fail.
     link.open = false;
     EXPECT_FALSE(link.RegisterWrite(0, 0x10, 1));
@@ -395,6 +412,15 @@ TEST_F(SessionTest, OperationsMapOffsetsPerChip) {
               (std::vector<std::string>{"z7", "Z1f abc", "i1b0000304", "i1b0000304", "i1b0000078",
                                         "i1b0000300"}));
     EXPECT_EQ(c.back(), "i1b000035c");
+    // An index the monitor refuses ("@"): the failure message, the value kept.
+    model.custom = [](const std::string& cmd) { return cmd == "z50" ? std::string("@") : ""; };
+    v = 0x1234;
+    EXPECT_FALSE(link.CpuRegisterRead(0x50, &v));
+    EXPECT_EQ(v, 0x1234u);
+    ASSERT_EQ(link.boxes.size(), 1u);
+    EXPECT_EQ(link.boxes[0].text, "Error: Unable to Read IOP730 CPU Registers");
+    link.boxes.clear();
+    model.custom = nullptr;
 
     Use("03000000 b0000000 0 7460 80 Eeprom93CS46 AM29F40 0 0 0 0 0 0 0 0");
     EXPECT_FALSE(link.RegisterReadAll(0, 0, 8, regs));

@@ -248,11 +248,17 @@ TEST_F(XModemTest, SilenceAndStartAndEnd) {
     FakeMonitorLink l4;
     Receiver r4;
     r4.Attach(l4);
-    r4.onEot = [](int) { return std::string(); };
     r4.StartWithNak(10);
     Window w4;
+    std::vector<uint64_t> eotTimes;
+    r4.onEot = [&](int) {
+        eotTimes.push_back(l4.now);
+        return std::string();
+    };
     EXPECT_FALSE(l4.XModemSend(img.data(), DWORD(img.size()), &w4));
     EXPECT_EQ(r4.eots, 10);
+    for (size_t i = 1; i < eotTimes.size(); ++i)
+        EXPECT_EQ(eotTimes[i] - eotTimes[i - 1], CMonitorSession::kEotSpacingMs);
     EXPECT_TRUE(l4.boxes.empty());
     EXPECT_NE(w4.status.back().first, "Serial download: Complete!");
 
@@ -291,4 +297,27 @@ TEST_F(XModemTest, AnExchangeAskedForWhileTheTransferPumpsFailsAtOnce) {
     EXPECT_FALSE(nested);
     EXPECT_EQ(writesBefore, writesAfter);
     EXPECT_EQ(rx.others, 0);
+}
+
+// A receiver that takes an EOT as final only when no byte follows it within a second, then
+// ACKs: the sender's unanswered EOT waits for it instead of spoiling it with the next one.
+TEST_F(XModemTest, EotConfirmedAfterAQuietSecond) {
+    std::vector<BYTE> img = Image(300);
+    uint64_t lastEot = 0;
+    int eots = 0;
+    bool spoiled = false;
+    link.peer = [&](const std::string& b) {
+        if (b.size() == 132) {
+            link.Send(std::string(1, kAck), 5);
+        } else if (b == std::string(1, kEot)) {
+            if (eots++ > 0 && link.now - lastEot < 1000) spoiled = true;
+            lastEot = link.now;
+            if (!spoiled) link.Send(std::string(1, kAck), 1000);
+        }
+    };
+    link.Send(std::string(1, kNak), 10);
+    EXPECT_TRUE(Send(img));
+    EXPECT_EQ(eots, 1);
+    EXPECT_FALSE(spoiled);
+    EXPECT_EQ(window.status.back().first, "Serial download: Complete!");
 }

@@ -1,0 +1,175 @@
+// The messaging queue windows opened the way the user opens them: the running frame's chip
+// menu and chip toolbar, on the simulated boards; closing them tells the frame.
+#include "FrameFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "C7420MsgQueueDlg.h"
+#include "CIop730MsgQueueDlg.h"
+#include "SimLog.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kRead7420 = {"RegisterReadAll 30 8", "RegisterReadAll C0 2C"};
+const Lines kReadIop = {"RegisterReadAll 0 2C", "RegisterReadAll 30 8", "RegisterReadAll 50 8"};
+
+Lines RegisterCalls() {
+    Lines out;
+    for (const auto& l : simlog::Lines())
+        if (l.rfind("Register", 0) == 0) out.push_back(l);
+    return out;
+}
+
+class FrameOpensWindow : public frametest::FrameTest {
+protected:
+    void TearDown() override {
+        for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE)})
+            if (HWND w = Window(t)) ::DestroyWindow(w);
+        guitest::Pump(20);
+        VekSimClearInjections();
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        FrameTest::TearDown();
+    }
+
+    // The simulated bus, scanned as start-up scans it, and the frame in PCI mode.
+    void UseBoard(const char* bus) {
+        simlog::LoadBus(bus);
+        ASSERT_TRUE(theApp.ScanForDevices());
+        frame->SetConnectionMode(MODE_PCI);
+        guitest::Pump(50);
+    }
+
+    // The command of the chip menu's item with the text; 0 when there is none.
+    UINT ChipMenuCommand(const char* text) const {
+        HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
+        for (int i = 0; chip && i < ::GetMenuItemCount(chip); ++i) {
+            char item[128] = "";
+            ::GetMenuStringA(chip, UINT(i), item, sizeof item, MF_BYPOSITION);
+            if (std::string(item) == text) return ::GetMenuItemID(chip, i);
+        }
+        return 0;
+    }
+    // Picks a menu command as the menu does: WM_COMMAND with notification code 0.
+    void PickMenu(UINT id) {
+        frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        guitest::Pump(100);
+    }
+    // Clicks the chip toolbar's button of the command with the mouse messages.
+    void ClickToolbar(UINT id) {
+        HWND bar = frame->m_wndChipBar.m_hWnd;
+        LRESULT index = ::SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
+        ASSERT_GE(index, 0) << id;
+        RECT r{};
+        ASSERT_TRUE(::SendMessageA(bar, TB_GETITEMRECT, WPARAM(index), LPARAM(&r)));
+        ASSERT_TRUE(::SendMessageA(bar, TB_ISBUTTONENABLED, id, 0)) << id;
+        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(bar, WM_LBUTTONUP, 0, at);
+        guitest::Pump(100);
+    }
+    // The window the frame holds for the type.
+    HWND Window(int type) const {
+        ToolWindowSlot* s = frame->GetToolWindowSlot(type);
+        CWnd* w = s ? static_cast<CWnd*>(s->m_pWindow) : nullptr;
+        return w ? w->m_hWnd : nullptr;
+    }
+    void Press(HWND dlg, int id) {
+        ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));
+        guitest::Pump(50);
+    }
+    std::string Title(HWND w) const {
+        char t[128] = "";
+        ::GetWindowTextA(w, t, sizeof t);
+        return t;
+    }
+};
+
+TEST_F(FrameOpensWindow, BothBridgeMenusAndToolbarsShareTheMessagingQueueWindow) {
+    struct Case {
+        const char* bus;
+        UINT command;
+    } cases[] = {{"board 7420\n", ID_7420_MSG_QUEUE}, {"board 7440\n", ID_7440_MSG_QUEUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand("&Message Queue"), c.command);
+
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(WT_7420_MSG_QUEUE);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
+        EXPECT_EQ(Title(w), "Messaging Queue Registers");
+        EXPECT_EQ(RegisterCalls(), kRead7420);
+        EXPECT_FALSE(Enabled(ID_SELECT_DEVICE)); // a register window is open
+        EXPECT_TRUE(Enabled(c.command));
+
+        // The toolbar button brings the same window forward; nothing is read again.
+        simlog::Clear();
+        ClickToolbar(c.command);
+        EXPECT_EQ(Window(WT_7420_MSG_QUEUE), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+
+        // Cancel tells the frame: the slot is cleared and the commands come back.
+        Press(w, IDCANCEL);
+        EXPECT_FALSE(::IsWindow(w));
+        EXPECT_EQ(Window(WT_7420_MSG_QUEUE), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+
+        // The toolbar now opens a fresh window, which reads the chip; OK closes it too.
+        simlog::Clear();
+        ClickToolbar(c.command);
+        HWND again = Window(WT_7420_MSG_QUEUE);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(again));
+        EXPECT_EQ(RegisterCalls(), kRead7420);
+        Press(again, IDOK);
+        EXPECT_EQ(Window(WT_7420_MSG_QUEUE), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
+}
+
+TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenTheApplyStyleWindow) {
+    UseBoard("board iop730\n");
+    ASSERT_EQ(ChipMenuCommand("&Message Queue"), UINT(ID_IOP730_MSG_QUEUE));
+    simlog::Clear();
+    ClickToolbar(ID_IOP730_MSG_QUEUE);
+    HWND w = Window(WT_IOP730_MSG_QUEUE);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(w));
+    EXPECT_EQ(RegisterCalls(), kReadIop);
+    PickMenu(ID_IOP730_MSG_QUEUE); // the open one comes forward
+    EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), w);
+    EXPECT_EQ(RegisterCalls(), kReadIop);
+
+    // OK with nothing changed writes nothing and closes (reason 1): the slot is free again.
+    simlog::Clear();
+    Press(w, IDOK);
+    EXPECT_FALSE(::IsWindow(w));
+    EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
+    EXPECT_TRUE(RegisterCalls().empty());
+    EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+
+    // A chip that cannot be read: no window, the frame's slot stays free and the commands on.
+    guitest::MessageBoxRecorder boxes; // the access object's own read message
+    VekSimInjectStatus("RegisterReadAll", ApiFailed, 1);
+    PickMenu(ID_IOP730_MSG_QUEUE);
+    EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
+    EXPECT_EQ(guitest::WaitForWindow("Messaging Queue Registers", 100), nullptr);
+    EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+    // And the next command opens it.
+    PickMenu(ID_IOP730_MSG_QUEUE);
+    ASSERT_NE(Window(WT_IOP730_MSG_QUEUE), nullptr);
+    Press(Window(WT_IOP730_MSG_QUEUE), IDCANCEL);
+    EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
+}
+
+} // namespace

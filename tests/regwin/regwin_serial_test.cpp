@@ -1,0 +1,149 @@
+// The messaging queue windows over the serial link: the simulated monitor on COM7, the window
+// on the serial access object; what reached the board is read back through the monitor's own
+// addresses for the registers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "C7420MsgQueueDlg.h"
+#include "CIop730MsgQueueDlg.h"
+#include "GuiTest.h"
+#include "Keltra.h"
+#include "SerialTestSupport.h"
+
+namespace {
+
+constexpr int kCom = 7;
+
+class MsgQueueSerial : public ::testing::Test {
+protected:
+    void SetUp() override {
+        theApp.m_SerialSettings = SerialSettings();
+        theApp.m_SerialSettings.nBaudRate = 115200;
+        theApp.m_CurrentDevice = CDeviceProperties();
+        regwin::SetWindowClosedHook([this](int t, int r) { closed.push_back(t * 10 + r); });
+    }
+    void TearDown() override {
+        if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+        guitest::Pump(20);
+        regwin::SetWindowClosedHook(nullptr);
+        theApp.m_pDeviceAccess = nullptr;
+        theApp.m_nConnectionMode = MODE_NONE;
+        serial.ClosePort();
+        monitor.Stop();
+    }
+    void Connect(const char* board) {
+        ASSERT_TRUE(monitor.Start(MonitorCommand(kCom, std::string("--board ") + board)));
+        ASSERT_TRUE(serial.Connect());
+        theApp.m_pDeviceAccess = &serial;
+        theApp.m_nConnectionMode = MODE_SERIAL;
+    }
+    // A register as the board's processor sees it: register base + its monitor address.
+    DWORD Board(DWORD at) {
+        DWORD v = 0xBAD0BAD0;
+        EXPECT_TRUE(serial.MemoryRead(0, serial.m_dwRegisterBase + at, &v, 4)) << at;
+        return v;
+    }
+    void SetBoard(DWORD at, DWORD v) {
+        ASSERT_TRUE(serial.MemoryWrite(0, serial.m_dwRegisterBase + at, v, 4)) << at;
+    }
+    HWND Item(int id) const { return ::GetDlgItem(hwnd, id); }
+    std::string Text(int id) const { return guitest::ItemText(hwnd, id); }
+    void Type(int id, const char* text) {
+        ::SetFocus(Item(id));
+        ::SetWindowTextA(Item(id), text);
+    }
+    void Leave(int to) {
+        ::SetFocus(Item(to));
+        guitest::Pump(20);
+    }
+    void Click(int id) {
+        ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(Item(id)));
+        guitest::Pump(20);
+    }
+
+    TestSerial serial{kCom};
+    ptyrig::NativePeer monitor;
+    guitest::MessageBoxRecorder boxes;
+    std::vector<int> closed;
+    HWND hwnd = nullptr;
+};
+
+TEST_F(MsgQueueSerial, BridgeWindowReadsAndWritesThroughTheMonitorMap) {
+    Connect("7420");
+    // The messaging registers sit at their PCI offset + 80h in the monitor's map.
+    SetBoard(0x140, 0x00000008); // C0h: 16K entries
+    SetBoard(0x168, 0xABCDEF00); // E8h
+    SetBoard(0xB4, 0x00000008);  // 34h: mask set
+    auto* dlg = new C7420MsgQueueDlg(nullptr);
+    ASSERT_TRUE(dlg->Create());
+    hwnd = dlg->m_hWnd;
+    ::ShowWindow(hwnd, SW_SHOW);
+    guitest::Pump(50);
+
+    EXPECT_EQ(Text(IDC_MQ_RC0), "00000008");
+    EXPECT_EQ(Text(IDC_MQ_RE8), "ABCDEF00");
+    EXPECT_EQ(Text(IDC_MQ_QUEUE_SIZE), "16K Max Entries, 64 KB FIFO SIZE, 256 KB FIFO MEM");
+    EXPECT_EQ(Text(IDC_MQ_O30), "(B0h)");
+    EXPECT_EQ(Text(IDC_MQ_OC0), "(140h)");
+    EXPECT_EQ(Text(IDC_MQ_OE8), "(168h)");
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_MQ_MASK_FIFO_INT), UINT(BST_CHECKED));
+    guitest::Screenshot(hwnd, "regwin_7420_msg_queue_serial");
+
+    // A changed field reaches its register; an unchanged one is not sent.
+    Type(IDC_MQ_RC4, "12345678");
+    Leave(IDC_MQ_RC8);
+    Leave(IDC_MQ_RCC);
+    EXPECT_EQ(Board(0x144), 0x12345678u);
+    // The mask check writes 34h and the refresh shows the board's value.
+    Click(IDC_MQ_MASK_FIFO_INT);
+    EXPECT_EQ(Board(0xB4), 0u);
+    EXPECT_EQ(Text(IDC_MQ_R34), "00000000");
+
+    // The live editor, titled by its serial offset, writes E8h itself.
+    std::string title;
+    guitest::Companion user([&] {
+        HWND ed = guitest::WaitForWindowFromThread("Unit Status / Control Register (168h)", 10000);
+        if (!ed) return;
+        title = "found";
+        ::SendMessageA(::GetDlgItem(ed, IDC_QS_BIT0), BM_CLICK, 0, 0);
+        ::SendMessageA(::GetDlgItem(ed, IDC_QS_BIT7), BM_CLICK, 0, 0);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Click(IDC_MQ_DETAILS);
+    user.Join();
+    EXPECT_EQ(title, "found");
+    EXPECT_EQ(Board(0x168), 0xABCDEF81u);
+    EXPECT_EQ(Text(IDC_MQ_RE8), "ABCDEF81");
+    EXPECT_TRUE(boxes.calls.empty());
+
+    Click(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(closed, std::vector<int>{82});
+}
+
+TEST_F(MsgQueueSerial, IopWindowAppliesThroughTheMonitor) {
+    Connect("iop730");
+    SetBoard(0x04, 0x00100000);
+    auto* dlg = new CIop730MsgQueueDlg(nullptr);
+    ASSERT_TRUE(dlg->Create());
+    hwnd = dlg->m_hWnd;
+    ::ShowWindow(hwnd, SW_SHOW);
+    guitest::Pump(50);
+    EXPECT_EQ(Text(IDC_IMQ_R04), "00100000");
+
+    Type(IDC_IMQ_R04, "00200000");
+    Type(IDC_IMQ_R54, "00000040");
+    Leave(IDC_IMQ_R08);
+    EXPECT_EQ(Board(0x04), 0x00100000u); // nothing before Apply
+    Click(IDC_IMQ_APPLY);
+    EXPECT_EQ(Board(0x04), 0x00200000u);
+    EXPECT_EQ(Board(0x54), 0x00000040u);
+    EXPECT_EQ(Text(IDC_IMQ_R04), "00200000");
+    EXPECT_TRUE(boxes.calls.empty());
+    Click(IDCANCEL); // nothing pending: no question
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(closed, std::vector<int>{182});
+}
+
+} // namespace
