@@ -135,7 +135,11 @@ PropertiesLoadResult CKeltraDoc::LoadProperties(const char* path) {
     }
     theApp.m_SerialSettings = c.serial;
     static_assert(sizeof(LOGFONTA) == kStoredFontSize, "the stored font is an ANSI LOGFONT");
-    if (g_pConsoleView) std::memcpy(g_pConsoleView->GetScreenFont(), c.font, kStoredFontSize);
+    if (g_pConsoleView) {
+        std::memcpy(g_pConsoleView->GetScreenFont(), c.font, kStoredFontSize);
+        // The frame re-applies the active pane's font; the console shows its own at once.
+        if (g_pConsoleView->m_hWnd) g_pConsoleView->ApplyFont();
+    }
     if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_PROPERTIES_APPLIED, 0, 0);
     theApp.m_DeviceProperties.RemoveAll();
     for (const CDeviceProperties& d : c.devices)

@@ -16,6 +16,8 @@ public:
     LOGFONTA* GetScreenFont() { return &m_ScreenFont; }
     // Uses the screen font again (after it changed).
     virtual void ApplyFont();
+    // The font the view paints with (made by ApplyFont).
+    HFONT GetFontHandle() const { return m_hFont; }
     // Re-reads the console variables.
     virtual void RefreshVariables() {}
     // Set when the program is to end (as the console's quit command does).

@@ -41,7 +41,13 @@ BOOL CMainFrame::OnConnectSerial() {
             theApp.m_nConnectionMode = MODE_PCI;
             theApp.m_pDeviceAccess = &theApp.m_PciAccess;
             newMode = MODE_PCI;
-            theApp.OpenDevice(theApp.m_nCurrentDevice);
+            if (!theApp.OpenDevice(theApp.m_nCurrentDevice)) {
+                // No device to talk to: run without one and offer the options again.
+                theApp.m_nConnectionMode = MODE_NONE;
+                theApp.m_pDeviceAccess = nullptr;
+                newMode = MODE_NONE;
+                PostMessage(WM_STARTUP_STATUS, WPARAM(theApp.m_bNoPciDevice), STARTUP_NO_DEVICE);
+            }
         }
     } else {
         return FALSE;

@@ -3,6 +3,9 @@
 #include "AfxRes.h"
 #include "DocView.h"
 
+#include <cstdint>
+#include <vector>
+
 // ------------------------------------------------------------------------------- CToolBar
 
 namespace {
@@ -13,10 +16,50 @@ struct ToolBarData {
     WORD items[1];
 };
 
+const COLORREF kGlyphBackground = RGB(192, 192, 192);
+
+// A copy of the glyphs in light greys (the background kept), for disabled buttons: the
+// glyph's shape stays readable instead of turning into a flat silhouette.
+HBITMAP GreyedGlyphs(HBITMAP bmp) {
+    BITMAP bm;
+    if (!::GetObjectA(bmp, sizeof bm, &bm)) return nullptr;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = bm.bmWidth;
+    bi.bmiHeader.biHeight = -bm.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> px(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    HDC dc = ::GetDC(nullptr);
+    int rows = ::GetDIBits(dc, bmp, 0, UINT(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS);
+    HBITMAP grey = nullptr;
+    if (rows == bm.bmHeight) {
+        const uint32_t background = 0xC0C0C0;
+        for (uint32_t& p : px) {
+            if ((p & 0xFFFFFF) == background) continue;
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const uint32_t lum = (r * 30 + g * 59 + b * 11) / 100;
+            uint32_t v = 112 + lum * 120 / 255; // 112 (dark) .. 232 (light)
+            if (v == 0xC0) v = 0xBF;            // never the background itself
+            p = (v << 16) | (v << 8) | v;
+        }
+        grey = ::CreateCompatibleBitmap(dc, bm.bmWidth, bm.bmHeight);
+        if (grey && ::SetDIBits(dc, grey, 0, UINT(bm.bmHeight), px.data(), &bi, DIB_RGB_COLORS) !=
+                        bm.bmHeight) {
+            ::DeleteObject(grey);
+            grey = nullptr;
+        }
+    }
+    ::ReleaseDC(nullptr, dc);
+    return grey;
+}
+
 } // namespace
 
 CToolBar::~CToolBar() {
     if (m_hImages) ImageList_Destroy(m_hImages);
+    if (m_hDisabledImages) ImageList_Destroy(m_hDisabledImages);
 }
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -44,11 +87,21 @@ BOOL CToolBar::LoadToolBar(UINT id) {
 
     while (SendMessage(TB_BUTTONCOUNT) > 0)
         SendMessage(TB_DELETEBUTTON, 0);
-    if (m_hImages) ImageList_Destroy(m_hImages);
+    HIMAGELIST oldImages = m_hImages, oldDisabled = m_hDisabledImages;
     m_hImages = ImageList_Create(data->width, data->height, ILC_COLOR24 | ILC_MASK, data->count, 0);
-    ImageList_AddMasked(m_hImages, bmp, RGB(192, 192, 192)); // the glyphs' background
+    ImageList_AddMasked(m_hImages, bmp, kGlyphBackground);
+    m_hDisabledImages = nullptr;
+    if (HBITMAP grey = GreyedGlyphs(bmp)) {
+        m_hDisabledImages =
+            ImageList_Create(data->width, data->height, ILC_COLOR24 | ILC_MASK, data->count, 0);
+        ImageList_AddMasked(m_hDisabledImages, grey, kGlyphBackground);
+        ::DeleteObject(grey);
+    }
     ::DeleteObject(bmp);
     SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
+    SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hDisabledImages));
+    if (oldImages) ImageList_Destroy(oldImages);
+    if (oldDisabled) ImageList_Destroy(oldDisabled);
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(data->width, data->height));
     SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(data->width + 8, data->height + 8));
 

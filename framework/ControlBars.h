@@ -46,6 +46,7 @@ protected:
     DWORD m_dwStyle = 0;
     UINT m_nResourceId = 0;
     HIMAGELIST m_hImages = nullptr;
+    HIMAGELIST m_hDisabledImages = nullptr; // greyed copies of the glyphs
 };
 
 class CStatusBar : public CWnd {

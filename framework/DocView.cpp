@@ -103,6 +103,8 @@ ON_WM_TIMER()
 ON_WM_SETFOCUS()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_INITMENUPOPUP, &CDocFrameWnd::OnInitMenuPopup)
+ON_MESSAGE(WM_MENUSELECT, &CDocFrameWnd::OnMenuSelect)
+ON_MESSAGE(WM_EXITMENULOOP, &CDocFrameWnd::OnExitMenuLoop)
 END_MESSAGE_MAP()
 
 BOOL CDocFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -267,8 +269,51 @@ LRESULT CDocFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CDocFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam), flags = HIWORD(wParam);
+    if (flags == 0xFFFF && lParam == 0)
+        EndCommandPrompt(); // the menu closed
+    else if (flags & (MF_POPUP | MF_SEPARATOR | MF_SYSMENU))
+        ShowCommandPrompt(0);
+    else
+        ShowCommandPrompt(id);
+    return 0;
+}
+
+void CDocFrameWnd::ShowCommandPrompt(UINT id) {
+    auto* status = dynamic_cast<CStatusBar*>(m_pBottomBar);
+    if (!status || !status->IsWindow() || status->GetPaneCount() == 0) return;
+    if (!m_bShowingPrompt) {
+        m_strPaneText = status->GetPaneText(0);
+        m_bShowingPrompt = true;
+    }
+    CString prompt = id ? kfw::LoadResString(id) : CString();
+    int nl = prompt.Find('\n');
+    if (nl >= 0) prompt = prompt.Left(nl);
+    status->SetPaneText(0, prompt.IsEmpty() ? m_strPaneText : prompt);
+}
+
+void CDocFrameWnd::EndCommandPrompt() {
+    if (!m_bShowingPrompt) return;
+    m_bShowingPrompt = false;
+    auto* status = dynamic_cast<CStatusBar*>(m_pBottomBar);
+    if (status && status->IsWindow()) status->SetPaneText(0, m_strPaneText);
+}
+
 BOOL CDocFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* nm = reinterpret_cast<NMHDR*>(lParam);
+    if (nm->code == TBN_HOTITEMCHANGE) {
+        for (CToolBar* bar : m_topBars) {
+            if (bar->m_hWnd != nm->hwndFrom || !(bar->GetBarStyle() & CBRS_FLYBY)) continue;
+            auto* hot = reinterpret_cast<NMTBHOTITEM*>(lParam);
+            if (hot->dwFlags & HICF_LEAVING)
+                EndCommandPrompt();
+            else
+                ShowCommandPrompt(UINT(hot->idNew));
+        }
+        *pResult = 0;
+        return TRUE;
+    }
     if (nm->code == TTN_GETDISPINFOA) {
         // The command's string: "status prompt\ntool tip".
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);

@@ -99,6 +99,15 @@ protected:
     // A file dropped on the frame opens in the document.
     void OnDropFiles(HDROP drop);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    // Fly-by help: while a menu item or a button of a CBRS_FLYBY bar is highlighted, the
+    // status bar's first pane shows the command's prompt; its own text comes back after.
+    LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExitMenuLoop(WPARAM, LPARAM) {
+        EndCommandPrompt();
+        return 0;
+    }
+    void ShowCommandPrompt(UINT id);
+    void EndCommandPrompt();
     void PostNcDestroy() override { delete this; }
 
     HACCEL m_hAccelTable = nullptr;
@@ -108,6 +117,8 @@ protected:
     std::vector<CToolBar*> m_topBars;
     CWnd* m_pBottomBar = nullptr;
     CWnd* m_pClientPane = nullptr;
+    bool m_bShowingPrompt = false;
+    CString m_strPaneText; // the first pane's own text while a prompt shows
     static constexpr UINT_PTR kIdleUpdateTimer = 0xE000;
     DECLARE_MESSAGE_MAP()
 };

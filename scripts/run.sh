@@ -63,4 +63,8 @@ wine "$exe" &
 pids+=($!)
 sleep "${KELTRA_RUN_SECONDS:-8}"
 import -window root "$shot" 2>/dev/null
+# No window manager draws title bars on a virtual display: name the program's windows instead.
+if command -v xwininfo >/dev/null; then
+  xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": ("keltra.exe".*/run: window "\1"/p' | grep -v "Default IME"
+fi
 echo "run: no display here, so Keltra ran on a virtual display ($DISPLAY); screenshot: $shot"

@@ -32,6 +32,8 @@ void CCommandState::DisableRegisterItems() {
 }
 
 BOOL CCommandState::Lookup(UINT id, int chipType, BOOL* enabled) const {
+    // No register layout fits a chip that was not recognised: its bar stays grey.
+    const BOOL known = chipType != CHIP_UNKNOWN;
     BOOL on;
     switch (id) {
     case ID_CONNECT: on = m_bConnect; break;
@@ -45,19 +47,19 @@ BOOL CCommandState::Lookup(UINT id, int chipType, BOOL* enabled) const {
     case ID_7420_LOCAL_CONFIG:
     case ID_7420_RUN_TIME:
     case ID_7420_DMA:
-    case ID_7420_MSG_QUEUE: on = m_b7420Registers; break;
+    case ID_7420_MSG_QUEUE: on = m_b7420Registers && known; break;
     case ID_7440_PCI_CONFIG:
     case ID_7440_LOCAL_CONFIG:
     case ID_7440_RUN_TIME:
     case ID_7440_DMA:
-    case ID_7440_MSG_QUEUE: on = m_b7440Registers; break;
+    case ID_7440_MSG_QUEUE: on = m_b7440Registers && known; break;
     case ID_IOP730_LOCAL_CONFIG:
     case ID_IOP730_PCI_CONFIG:
     case ID_IOP730_DMA:
     case ID_IOP730_MSG_QUEUE:
     case ID_IOP730_MEM_CTRL:
-    case ID_IOP730_RUN_TIME: on = m_bIop730Registers; break;
-    case ID_IOP730_CPU: on = m_bIop730Cpu; break;
+    case ID_IOP730_RUN_TIME: on = m_bIop730Registers && known; break;
+    case ID_IOP730_CPU: on = m_bIop730Cpu && known; break;
     default: return FALSE;
     }
     *enabled = on;

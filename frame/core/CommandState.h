@@ -30,6 +30,7 @@ public:
     }
 
     // The flag of a command that has one: TRUE with *enabled set; FALSE for other commands.
-    // Download is off whatever its flag while the current chip is the 7460.
+    // Download is off whatever its flag while the current chip is the 7460; the register
+    // commands are off while the current chip is not recognised.
     BOOL Lookup(UINT commandId, int chipType, BOOL* enabled) const;
 };

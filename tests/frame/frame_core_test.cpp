@@ -250,7 +250,7 @@ TEST(CommandState, ModesSetTheFlagsOfTheTable) {
     }
 }
 
-TEST(CommandState, DownloadIsOffForThe7460AndOtherCommandsHaveNoFlag) {
+TEST(CommandState, ChipRulesAndCommandsWithoutAFlag) {
     CCommandState s;
     s.SetCommandItems(MODE_PCI);
     BOOL e = TRUE;
@@ -260,6 +260,16 @@ TEST(CommandState, DownloadIsOffForThe7460AndOtherCommandsHaveNoFlag) {
     EXPECT_TRUE(e);
     for (UINT id : {UINT(ID_7460_PCI_CONFIG), UINT(ID_7460_RUN_TIME), UINT(ID_HOTLINKS), 0xE101u})
         EXPECT_FALSE(s.Lookup(id, CHIP_7460, &e)) << id;
+    // Register commands wait for a recognised chip; the others do not.
+    s.SetRegisterItems(MODE_SERIAL);
+    for (UINT id : {ID_7420_PCI_CONFIG, ID_7440_DMA, ID_IOP730_MEM_CTRL, ID_IOP730_CPU}) {
+        ASSERT_TRUE(s.Lookup(id, CHIP_UNKNOWN, &e));
+        EXPECT_FALSE(e) << id;
+        ASSERT_TRUE(s.Lookup(id, CHIP_7420, &e));
+        EXPECT_TRUE(e) << id;
+    }
+    ASSERT_TRUE(s.Lookup(ID_RESET_IOP, CHIP_UNKNOWN, &e));
+    EXPECT_TRUE(e);
     s.DisableAllCommands();
     for (UINT id : {ID_CONNECT, ID_PROPERTIES, ID_SERIAL_EEPROM, ID_7420_DMA}) {
         ASSERT_TRUE(s.Lookup(id, CHIP_7420, &e));

@@ -99,6 +99,25 @@ TEST_F(Document, SaveAndLoadKeepEveryField) {
     theApp.m_bShowMonitorMessages = FALSE;
 }
 
+// The font face the view paints with.
+std::string FaceOf(CKeltraView* view) {
+    LOGFONTA f = {};
+    if (!view->GetFontHandle() || !::GetObjectA(view->GetFontHandle(), sizeof f, &f)) return "";
+    return f.lfFaceName;
+}
+
+TEST_F(Document, LoadedFontReachesTheConsoleWhileTheTerminalIsActive) {
+    lstrcpyA(g_pConsoleView->GetScreenFont()->lfFaceName, "Lucida Console");
+    ASSERT_TRUE(doc->SaveProperties("doc_a.vek"));
+    lstrcpyA(g_pConsoleView->GetScreenFont()->lfFaceName, "Courier New");
+    g_pConsoleView->ApplyFont();
+    frame->SetActiveView(frame->m_pTerminalView);
+    ASSERT_EQ(doc->LoadProperties("doc_a.vek"), PROPS_OK);
+    EXPECT_EQ(FaceOf(frame->m_pConsoleView), "Lucida Console");
+    EXPECT_EQ(FaceOf(frame->m_pTerminalView), "Courier New");
+    frame->SetActiveView(frame->m_pConsoleView);
+}
+
 TEST_F(Document, BrokenFilesAreReportedAndChangeNothing) {
     ASSERT_TRUE(doc->SaveProperties("doc_a.vek"));
     const std::vector<uint8_t> good = ReadAll("doc_a.vek");
@@ -233,6 +252,11 @@ TEST_F(Document, HotLinksRunTheirProgramQuotedWithArgumentsAsTyped) {
     EXPECT_EQ(boxes.calls[1].text.Find("Can't run Chained Transfer Demo ("), 0);
     // Their menu items are enabled.
     EXPECT_TRUE(Enabled(ID_HOTLINK_FIRST + 9));
+    // A real start: a program from PATH.
+    CKeltraDoc::SetProcessLauncher(nullptr);
+    doc->m_HotLinks[2].m_strCommandLine = "cmd.exe /c exit";
+    frame->SendMessage(WM_COMMAND, ID_HOTLINK_FIRST + 2);
+    EXPECT_EQ(boxes.calls.size(), 2u);
 }
 
 } // namespace

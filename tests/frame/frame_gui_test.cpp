@@ -1,6 +1,7 @@
 // The main frame on its own: titles, panes, chip menu and toolbar per chip, the command
 // flags with the window registry, panes and views, Reset IOP, Properties caption.
 #include "FrameFixture.h"
+#include "SimLog.h"
 
 #include <functional>
 #include <map>
@@ -49,6 +50,13 @@ TEST_F(FrameTest, PciModeShowsTheChipMenuAndToolbarOfTheCurrentChip) {
         }
         EXPECT_EQ(frame->m_wndChipBar.GetResourceId(), c.bar);
         EXPECT_EQ(frame->m_wndChipBar.GetCount(), c.buttons);
+        // An unrecognised chip keeps the bar but none of its register windows can open.
+        frame->UpdateControlBars();
+        HWND bar = frame->m_wndChipBar.m_hWnd;
+        TBBUTTON button = {};
+        ASSERT_TRUE(::SendMessageA(bar, TB_GETBUTTON, 0, LPARAM(&button)));
+        EXPECT_EQ(::SendMessageA(bar, TB_ISBUTTONENABLED, WPARAM(button.idCommand), 0) != 0,
+                  c.chip != CHIP_UNKNOWN);
     }
 }
 
@@ -256,6 +264,36 @@ TEST_F(FrameTest, ToolbarButtonsAndConnectButtonFollowTheFlags) {
     EXPECT_TRUE(::GetMenuState(command, ID_SELECT_DEVICE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+TEST_F(FrameTest, FlyByHelpShowsThePromptAndGivesThePaneBack) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 4)});
+    HMENU command = ::GetSubMenu(::GetMenu(frame->m_hWnd), 1);
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_RESET_IOP, MF_HILITE), LPARAM(command));
+    EXPECT_EQ(Pane(0), "Reset the IOP");
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(1, MF_POPUP | MF_HILITE),
+                       LPARAM(::GetMenu(frame->m_hWnd)));
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_MEMORY, MF_HILITE), LPARAM(command));
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); // the menu closed
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+
+    // The chip bar has fly-by help; the command bar only tool tips.
+    auto hover = [&](CToolBarEx& bar, UINT id, DWORD flags) {
+        NMTBHOTITEM hot = {};
+        hot.hdr.hwndFrom = bar.m_hWnd;
+        hot.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(bar.m_hWnd));
+        hot.hdr.code = TBN_HOTITEMCHANGE;
+        hot.idNew = int(id);
+        hot.dwFlags = flags;
+        frame->SendMessage(WM_NOTIFY, hot.hdr.idFrom, LPARAM(&hot));
+    };
+    hover(frame->m_wndChipBar, ID_7440_DMA, HICF_MOUSE | HICF_ENTERING);
+    EXPECT_EQ(Pane(0), "7440 DMA registers");
+    hover(frame->m_wndChipBar, ID_7440_DMA, HICF_MOUSE | HICF_LEAVING);
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+    hover(frame->m_wndCommandBar, ID_DOWNLOAD, HICF_MOUSE | HICF_ENTERING);
+    EXPECT_EQ(Pane(0), "Communicating through PCI Mode");
+}
+
 // ---------------------------------------------------------------- panes, views and commands
 
 TEST_F(FrameTest, PanesReportActivationAndTheTerminalGreysInPciMode) {
@@ -299,6 +337,42 @@ TEST_F(FrameTest, SerialModeTexts) {
     // A value that is no mode changes nothing.
     frame->SetConnectionMode(7);
     EXPECT_EQ(Pane(2), "Communication Mode: Serial");
+}
+
+TEST_F(FrameTest, SerialDisconnectReopensTheDeviceOrRunsWithoutOne) {
+    simlog::LoadBus("board 7440 bus=2 slot=5\n");
+    UsePci({Board(0x0B04, CHIP_7440, 2, 5), Board(0x0B04, CHIP_7440, 9, 9)});
+    guitest::MessageBoxRecorder boxes;
+    for (BYTE index : {0, 1}) {
+        SCOPED_TRACE(int(index));
+        theApp.m_nCurrentDevice = index;
+        theApp.m_nConnectionMode = MODE_SERIAL;
+        theApp.m_pDeviceAccess = &theApp.m_SerialAccess;
+        frame->SetConnectionMode(MODE_SERIAL);
+        EXPECT_TRUE(frame->OnConnectSerial());
+        MSG msg;
+        const bool offered = ::PeekMessageA(&msg, frame->m_hWnd, WM_STARTUP_STATUS,
+                                            WM_STARTUP_STATUS, PM_REMOVE) != FALSE;
+        if (index == 0) {
+            EXPECT_EQ(theApp.m_nConnectionMode, MODE_PCI);
+            EXPECT_EQ(Title().find("PCI Mode - Device Selected: Bus 02, Slot 05"), 0u);
+            EXPECT_FALSE(offered);
+            EXPECT_TRUE(boxes.calls.empty());
+        } else {
+            // The device cannot be opened again: no PCI mode without a device.
+            EXPECT_EQ(theApp.m_nConnectionMode, MODE_NONE);
+            EXPECT_EQ(static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess), nullptr);
+            EXPECT_EQ(Title(), "Keltra - No device connected");
+            EXPECT_FALSE(Enabled(ID_SELECT_DEVICE));
+            EXPECT_FALSE(Enabled(ID_7440_PCI_CONFIG));
+            ASSERT_TRUE(offered); // the options come back
+            EXPECT_EQ(msg.lParam, LPARAM(STARTUP_NO_DEVICE));
+            ASSERT_EQ(boxes.calls.size(), 1u);
+            EXPECT_EQ(boxes.calls[0].text.Find("ERROR: Unable to open device: Bus 09, Slot 09"), 0);
+        }
+    }
+    if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
 }
 
 class FakeAccess : public CDeviceAccess {

@@ -43,6 +43,15 @@ protected:
         frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
     }
+    // The splash is in front of the frame (first in the z-order of top-level windows).
+    bool SplashInFront() const {
+        if (!CSplashWnd::c_pSplashWnd) return false;
+        for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+            if (w == CSplashWnd::c_pSplashWnd->m_hWnd) return ::IsWindowVisible(w) != FALSE;
+            if (w == frame->m_hWnd) return false;
+        }
+        return false;
+    }
     // Lets the splash go with a key press and the report run.
     void PressKeyOnSplash() {
         ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
@@ -73,6 +82,7 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
     EXPECT_FALSE(frame->m_pTerminalView->IsWindowEnabled());
     EXPECT_EQ(CSplashWnd::c_bNoPciDevice, TRUE);
     EXPECT_EQ(CSplashWnd::c_nStartupStatus, STARTUP_NO_DEVICE);
+    EXPECT_TRUE(SplashInFront());
     // Only Properties (of the flagged commands) is on.
     for (UINT id : {ID_CONNECT, ID_SELECT_DEVICE, ID_DOWNLOAD, ID_RESET_IOP, ID_MEMORY,
                     ID_SERIAL_EEPROM, ID_7420_PCI_CONFIG}) {
@@ -104,7 +114,7 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 
-TEST_F(Startup, OneDeviceWithoutPropertiesFileNotesAndListsIt) {
+TEST_F(Startup, OneDeviceWithoutPropertiesFileGivesTheNoteAndTheDefaultHotLinks) {
     simlog::LoadBus("board 7440 bus=2 slot=5\n");
     Start();
     EXPECT_EQ(std::string(frame->GetWindowText()),
@@ -118,10 +128,21 @@ TEST_F(Startup, OneDeviceWithoutPropertiesFileNotesAndListsIt) {
     // No file: the list is empty, so the found devices lack entries.
     EXPECT_EQ(theApp.m_nStartupStatus, STARTUP_NO_PROPERTIES);
     EXPECT_TRUE(frame->GetKeltraDocument()->IsModified());
+    // The Hot Links menu holds the six default programs after a separator.
+    HMENU links = ::GetSubMenu(::GetMenu(frame->m_hWnd), 3);
+    ASSERT_EQ(::GetMenuItemID(links, 0), UINT(ID_HOTLINKS));
+    ASSERT_EQ(::GetMenuItemCount(links), 8);
+    EXPECT_EQ(::GetMenuItemID(links, 1), 0u);
+    char last[64] = "";
+    ::GetMenuStringA(links, 7, last, sizeof last, MF_BYPOSITION);
+    EXPECT_STREQ(last, "TVB Production Test");
+    EXPECT_EQ(::GetMenuItemID(links, 7), UINT(ID_HOTLINK_FIRST + 5));
     PressKeyOnSplash();
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(Texts()[0], "Note: Unable to open the properties file \"Keltra.vek\".\n\nDefault "
                           "configuration information will be used.\n");
+    // An empty list is no missing entry: no list of devices, no sheet.
+    EXPECT_TRUE(frame->m_strPropertiesCaption.IsEmpty());
     EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 1);
 }
 
@@ -141,6 +162,9 @@ TEST_F(Startup, FourDevicesWithAPartialFileListTheMissingOnesAndOpenTheSheet) {
     EXPECT_EQ(theApp.m_nStartupStatus, STARTUP_MISSING_ENTRIES);
     EXPECT_TRUE(theApp.m_strPropertiesFile.IsEmpty()); // the start-up load counts as failed
     // The first device found is the IOP 730.
+    EXPECT_EQ(std::string(frame->GetWindowText()),
+              "PCI Mode - Device Selected: Bus 01, Slot 0A, Device ID 0730, Vendor ID 1E6B");
+    EXPECT_EQ(Pane(2), "Communication Mode: PCI");
     EXPECT_EQ(frame->m_wndChipBar.GetResourceId(), UINT(IDR_IOP730BAR));
     char text[64] = "";
     ::GetMenuStringA(::GetMenu(frame->m_hWnd), 2, text, sizeof text, MF_BYPOSITION);

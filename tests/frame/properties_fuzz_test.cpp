@@ -9,6 +9,7 @@
 #include <random>
 
 #include "PropertiesFile.h"
+#include "PropertiesFuzzEntry.h"
 
 namespace {
 
@@ -72,14 +73,11 @@ TEST(PropertiesFuzz, RandomDamageForABoundedTime) {
             }
         }
         PropertiesContent out;
-        if (ParseCopy(f, &out) == PROPS_OK) {
-            ++accepted;
-            // What was accepted writes back into a file that reads the same.
-            std::vector<uint8_t> again = BuildPropertiesFile(out);
-            PropertiesContent back;
-            ASSERT_EQ(ParseCopy(again, &back), PROPS_OK);
-            ASSERT_EQ(BuildPropertiesFile(back), again);
-        }
+        if (ParseCopy(f, &out) == PROPS_OK) ++accepted;
+        // The fuzz entry: what was accepted writes back into a file that reads the same.
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[f.size() ? f.size() : 1]);
+        if (!f.empty()) std::memcpy(copy.get(), f.data(), f.size());
+        FuzzPropertiesFile(copy.get(), f.size());
         ++runs;
     }
     std::printf("properties fuzz: %ld runs, %ld accepted\n", runs, accepted);

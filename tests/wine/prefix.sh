@@ -4,6 +4,8 @@
 #  - COM1..COM9 are mapped through HKLM\Software\Wine\Ports to DIR/ports/comN, links that a
 #    test (or the run command) points at one end of a pseudo-terminal. A hand-made dosdevices
 #    link would be replaced by the host's ttyS* at boot, so the registry is the only safe way.
+#  - Wine's Marlett font is copied in, so the symbols it draws (caption buttons, scroll arrows,
+#    menu checks) show as symbols and not as letters;
 #  - Modem-line calls (SetCommState with DTR, GetCommModemStatus, EscapeCommFunction) fail on a
 #    pty with error 50 (ERROR_NOT_SUPPORTED); callers treat them as optional.
 set -eu
@@ -32,4 +34,7 @@ wineserver -w
 # Boot once more so mountmgr lays the COM links from the key.
 wine wineboot >/dev/null 2>&1 || true
 wineserver -w
+# The symbol font of caption buttons, scroll arrows and menu checks (from fonts-wine).
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ]; then cp "$marlett" "$dir/drive_c/windows/Fonts/"; fi
 touch "$dir/.keltra-ready"
