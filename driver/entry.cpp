@@ -179,13 +179,26 @@ NTSTATUS CompleteIrpInfo(PIRP Irp, NTSTATUS Status, ULONG_PTR Information) {
     return CompleteIrp(Irp, Status);
 }
 
+static BOOLEAN OpenAsksForReadAndWrite(PIO_SECURITY_CONTEXT Security) {
+    if (!Security) return FALSE;
+    const ACCESS_MASK any = GENERIC_ALL | MAXIMUM_ALLOWED;
+    const ACCESS_MASK a = Security->DesiredAccess;
+    return (a & (FILE_READ_DATA | GENERIC_READ | any)) &&
+           (a & (FILE_WRITE_DATA | GENERIC_WRITE | any));
+}
+
 NTSTATUS NTAPI DispatchCreateClose(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     UNREFERENCED_PARAMETER(DeviceObject);
     PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(Irp);
     // The device has no namespace below it: "\Device\Pci7470-0\x" is refused.
-    if (stack->MajorFunction == IRP_MJ_CREATE && stack->FileObject &&
-        stack->FileObject->FileName.Length != 0)
-        return CompleteIrpInfo(Irp, STATUS_ACCESS_DENIED, 0);
+    if (stack->MajorFunction == IRP_MJ_CREATE) {
+        if (stack->FileObject && stack->FileObject->FileName.Length != 0)
+            return CompleteIrpInfo(Irp, STATUS_ACCESS_DENIED, 0);
+        // Every request code is FILE_ANY_ACCESS, and an open that asks for no data rights passes
+        // any access check: such a handle could send them all. Only read/write opens are served.
+        if (!OpenAsksForReadAndWrite(stack->Parameters.Create.SecurityContext))
+            return CompleteIrpInfo(Irp, STATUS_ACCESS_DENIED, 0);
+    }
     return CompleteIrpInfo(Irp, STATUS_SUCCESS, 0);
 }
 

@@ -216,6 +216,11 @@ typedef DRIVER_CANCEL* PDRIVER_CANCEL;
 #define FILE_ANY_ACCESS      0
 #define FILE_READ_DATA       0x0001
 #define FILE_WRITE_DATA      0x0002
+#define FILE_READ_ATTRIBUTES 0x0080
+#define MAXIMUM_ALLOWED      0x02000000
+#define GENERIC_ALL          0x10000000
+#define GENERIC_WRITE        0x40000000
+#define GENERIC_READ         0x80000000
 #define CTL_CODE(t, f, m, a) (((t) << 16) | ((a) << 14) | ((f) << 2) | (m))
 
 #define IO_NO_INCREMENT        0

@@ -187,6 +187,32 @@ TEST_F(EntryTest, OpenOfANameBelowTheDeviceIsRefused) {
     }
 }
 
+// Every code is FILE_ANY_ACCESS, so the open decides: only a read/write open gets a handle.
+TEST_F(EntryTest, OpenWithoutReadAndWriteRightsIsRefused) {
+    Board b;
+    ASSERT_NE(AddBoard(b, false), nullptr);
+    const struct {
+        ACCESS_MASK access;
+        NTSTATUS want;
+    } cases[] = {
+        {0, STATUS_ACCESS_DENIED},
+        {FILE_READ_ATTRIBUTES, STATUS_ACCESS_DENIED},
+        {FILE_READ_DATA, STATUS_ACCESS_DENIED},
+        {FILE_WRITE_DATA, STATUS_ACCESS_DENIED},
+        {FILE_READ_DATA | FILE_WRITE_DATA, STATUS_SUCCESS},
+        {GENERIC_READ | GENERIC_WRITE, STATUS_SUCCESS},
+        {GENERIC_ALL, STATUS_SUCCESS},
+    };
+    for (const auto& c : cases) {
+        kl::File* f = nullptr;
+        EXPECT_EQ(kl::Open(L"\\DosDevices\\Pci7470-0", &f, c.access), c.want)
+            << std::hex << c.access;
+        if (f) {
+            EXPECT_EQ(kl::Close(f), STATUS_SUCCESS);
+        }
+    }
+}
+
 TEST_F(EntryTest, CountRefusesOnceRemovalBegan) {
     Board b;
     PDEVICE_OBJECT fdo = AddBoard(b, true);
