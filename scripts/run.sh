@@ -26,6 +26,10 @@ if [ ! -e "$WINEPREFIX/.keltra-ready" ]; then
   "$root/tests/wine/prefix.sh" "$WINEPREFIX" || exit 1
 fi
 
+# Start Wine's server here with its output off the terminal: once it has opened a serial line,
+# a hang-up of that line makes it print its whole state.
+wineserver -p1 </dev/null >/dev/null 2>&1
+
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
