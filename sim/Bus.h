@@ -61,8 +61,8 @@ struct Board {
     std::unique_ptr<Chip> chip;
 };
 
-// Builds a board: default EEPROM image from its registers, the spec's EEPROM lines, the EEPROM
-// saved in stateFolder (when given and present), then the power-on reset (which reloads the
+// Builds a board: default EEPROM image from its registers, the board line's EEPROM values, the
+// EEPROM saved in stateFolder (when given and present), then the power-on reset (which reloads the
 // registers from the EEPROM).
 std::unique_ptr<Board> BuildBoard(const BoardSpec& spec,
                                   RegionAllocator& allocator = HeapAllocator(),
