@@ -49,6 +49,7 @@ struct Sim {
     std::map<std::string, std::deque<Injection>> injections;
     std::deque<std::string> log;
     bool logging = true;
+    bool findWritesCount = false; // index finds answer the matches so far in *request
     uint8_t* commonBuffer = nullptr;
 };
 
@@ -105,6 +106,7 @@ void InstallBus(Sim& s, const std::vector<BoardSpec>& specs, const std::string& 
     s.handles.clear();
     s.bus.clear();
     s.removed.clear();
+    s.findWritesCount = false;
     s.stateFolder = stateFolder;
     for (const BoardSpec& spec : specs) {
         std::shared_ptr<Board> board(
@@ -241,6 +243,7 @@ VEKAPI U32 VEKAPI_CALL VekPciDeviceFind(DEVICE_LOCATOR* location, U32* request) 
             if (!Matches(*location, b->spec)) continue;
             if (index++ == req) {
                 FillLocator(*location, b->spec);
+                if (s.findWritesCount) *request = index;
                 status = ApiSuccess;
                 break;
             }
@@ -768,6 +771,13 @@ VEKAPI U32 VEKAPI_CALL VekSimSetLogging(U32 enabled) {
     Sim& s = TheSim();
     std::lock_guard<std::mutex> guard(s.lock);
     s.logging = enabled != 0;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimSetFindWritesCount(U32 enabled) {
+    Sim& s = TheSim();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.findWritesCount = enabled != 0;
     return ApiSuccess;
 }
 

@@ -43,6 +43,10 @@ VEKAPI U32 VEKAPI_CALL VekSimInjectStatus(const char* call, U32 status, U32 coun
 VEKAPI U32 VEKAPI_CALL VekSimInjectStatusAfter(const char* call, U32 skip, U32 status, U32 count);
 VEKAPI U32 VEKAPI_CALL VekSimClearInjections(void);
 
+/* With enabled set, a find by index also writes into *request the number of matches up to the
+ * one found (index + 1), as the bridge driver's find request does; off after each bus load. */
+VEKAPI U32 VEKAPI_CALL VekSimSetFindWritesCount(U32 enabled);
+
 /* The device at bus/slot vanishes: finds no longer report it, its handles and configuration
  * calls fail with ApiNoDevice / ApiConfigAccessFailed. Its mappings stay readable. */
 VEKAPI U32 VEKAPI_CALL VekSimRemoveDevice(U32 bus, U32 slot);

@@ -121,6 +121,19 @@ TEST_F(Scan, TwoDevicesCloseTheSecondAndOpenTheFirst) {
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7440));
 }
 
+// A library that writes the matches so far back into the index word must not make the scan
+// skip devices: each find gets its own copy of the index.
+TEST_F(Scan, FindWritingBackItsIndexWordSkipsNothing) {
+    simlog::LoadBus("board 7440 bus=1 slot=1\nboard 7420 bus=2 slot=2\nboard 7460 bus=3 "
+                    "slot=3 location=Pci7460-0\nboard iop730 bus=4 slot=4\n");
+    VekSimSetFindWritesCount(1);
+    ASSERT_TRUE(theApp.ScanForDevices());
+    VekSimSetFindWritesCount(0);
+    ASSERT_EQ(theApp.m_FoundDevices.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Found(i).m_dwBusNumber, DWORD(i + 1)) << i;
+}
+
 TEST_F(Scan, UnknownBoardKeepsDefaultsAndAsksForEntries) {
     simlog::LoadBus("board none device=1234\n");
     ASSERT_TRUE(theApp.ScanForDevices());
