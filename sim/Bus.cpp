@@ -17,7 +17,7 @@ namespace keltra::sim {
 
 namespace fs = std::filesystem;
 
-std::vector<BoardSpec> DefaultBus() {
+std::vector<BoardDesc> DefaultBus() {
     struct Row {
         ChipKind kind;
         uint32_t bus, slot;
@@ -26,10 +26,10 @@ std::vector<BoardSpec> DefaultBus() {
                         {ChipKind::Pci7440, 1, 11},
                         {ChipKind::Pci7420, 2, 4},
                         {ChipKind::Pci7460, 3, 5}};
-    std::vector<BoardSpec> bus;
+    std::vector<BoardDesc> bus;
     for (const Row& r : rows) {
         const ChipLayout& l = LayoutOf(r.kind);
-        BoardSpec b;
+        BoardDesc b;
         b.kind = r.kind;
         b.deviceId = l.defaultDeviceId;
         b.bus = r.bus;
@@ -122,7 +122,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 }
 
 struct PendingBoard {
-    BoardSpec spec;
+    BoardDesc desc;
     bool hasDevice = false, hasBus = false, hasSlot = false, hasEeprom = false;
     int line = 0;
 };
@@ -169,7 +169,7 @@ BusParseResult ParseBusText(std::string_view text) {
                 return fail(lineNo, "board needs a kind (7420, 7440, 7460, iop730, none)");
             PendingBoard b;
             b.line = lineNo;
-            if (!ParseKind(tokens[1], b.spec.kind))
+            if (!ParseKind(tokens[1], b.desc.kind))
                 return fail(lineNo, "unknown board kind \"" + std::string(tokens[1]) + "\"");
             for (size_t i = 2; i < tokens.size(); ++i) {
                 std::string_view t = tokens[i];
@@ -181,60 +181,60 @@ BusParseResult ParseBusText(std::string_view text) {
                 if (IEquals(key, "device")) {
                     if (!ParseHex(value, 0xFFFF, v))
                         return fail(lineNo, "device must be 1-4 hex digits");
-                    b.spec.deviceId = v;
+                    b.desc.deviceId = v;
                     b.hasDevice = true;
                 } else if (IEquals(key, "vendor")) {
                     if (!ParseHex(value, 0xFFFF, v))
                         return fail(lineNo, "vendor must be 1-4 hex digits");
-                    b.spec.vendorId = v;
+                    b.desc.vendorId = v;
                 } else if (IEquals(key, "bus")) {
                     if (!ParseNumber(value, 255, v)) return fail(lineNo, "bus must be 0-255");
-                    b.spec.bus = v;
+                    b.desc.bus = v;
                     b.hasBus = true;
                 } else if (IEquals(key, "slot")) {
                     if (!ParseNumber(value, 31, v)) return fail(lineNo, "slot must be 0-31");
-                    b.spec.slot = v;
+                    b.desc.slot = v;
                     b.hasSlot = true;
                 } else if (IEquals(key, "location")) {
                     if (value.empty() || value.size() > 15)
                         return fail(lineNo, "location must be 1-15 characters");
-                    b.spec.location = std::string(value);
+                    b.desc.location = std::string(value);
                 } else if (IEquals(key, "eeprom")) {
                     if (!ParseEepromType(value, v))
                         return fail(lineNo, "unknown EEPROM type \"" + std::string(value) + "\"");
-                    b.spec.eepromType = v;
+                    b.desc.eepromType = v;
                     b.hasEeprom = true;
                 } else if (IEquals(key, "flash")) {
                     if (IEquals(value, "none"))
-                        b.spec.flashBase = ~0u;
-                    else if (!ParseHex(value, 0xFFFFFFFF, b.spec.flashBase))
+                        b.desc.flashBase = ~0u;
+                    else if (!ParseHex(value, 0xFFFFFFFF, b.desc.flashBase))
                         return fail(lineNo, "flash must be a hex address or none");
                 } else if (IEquals(key, "flashsize")) {
                     if (!ParseHex(value, 0x1000000, v) || v == 0)
                         return fail(lineNo, "flashsize must be 1 to 1000000 (hex)");
-                    b.spec.flashSize = v;
+                    b.desc.flashSize = v;
                 } else {
                     return fail(lineNo, "unknown key \"" + std::string(key) + "\"");
                 }
             }
-            const ChipLayout& l = LayoutOf(b.spec.kind);
+            const ChipLayout& l = LayoutOf(b.desc.kind);
             if (!b.hasDevice) {
-                if (b.spec.kind == ChipKind::None) return fail(lineNo, "board none needs device=");
-                b.spec.deviceId = l.defaultDeviceId;
+                if (b.desc.kind == ChipKind::None) return fail(lineNo, "board none needs device=");
+                b.desc.deviceId = l.defaultDeviceId;
             }
-            if (!b.hasEeprom) b.spec.eepromType = l.defaultEepromType;
-            if (b.spec.kind == ChipKind::None && b.spec.eepromType != kEepromNone)
+            if (!b.hasEeprom) b.desc.eepromType = l.defaultEepromType;
+            if (b.desc.kind == ChipKind::None && b.desc.eepromType != kEepromNone)
                 return fail(lineNo, "board none has no EEPROM");
             boards.push_back(std::move(b));
         } else if (IEquals(word, "eeprom") || IEquals(word, "eeprom32") || IEquals(word, "erase")) {
             if (boards.empty()) return fail(lineNo, std::string(word) + " before any board line");
             PendingBoard& b = boards.back();
-            uint32_t size = EepromSizeBytes(b.spec.eepromType);
+            uint32_t size = EepromSizeBytes(b.desc.eepromType);
             if (size == 0) return fail(lineNo, "this board has no EEPROM");
             if (IEquals(word, "erase")) {
                 if (tokens.size() != 1) return fail(lineNo, "erase takes no arguments");
-                b.spec.eraseEeprom = true;
-                b.spec.eepromWords.clear();
+                b.desc.eraseEeprom = true;
+                b.desc.eepromWords.clear();
                 continue;
             }
             bool wide = IEquals(word, "eeprom32");
@@ -251,10 +251,10 @@ BusParseResult ParseBusText(std::string_view text) {
                 if (static_cast<uint64_t>(offset) + bytes > size)
                     return fail(lineNo, "values run past the end of the EEPROM");
                 if (wide) {
-                    b.spec.eepromWords.emplace_back(offset, static_cast<uint16_t>(v >> 16));
-                    b.spec.eepromWords.emplace_back(offset + 2, static_cast<uint16_t>(v));
+                    b.desc.eepromWords.emplace_back(offset, static_cast<uint16_t>(v >> 16));
+                    b.desc.eepromWords.emplace_back(offset + 2, static_cast<uint16_t>(v));
                 } else {
-                    b.spec.eepromWords.emplace_back(offset, static_cast<uint16_t>(v));
+                    b.desc.eepromWords.emplace_back(offset, static_cast<uint16_t>(v));
                 }
                 offset += bytes;
             }
@@ -266,7 +266,7 @@ BusParseResult ParseBusText(std::string_view text) {
     std::map<std::string, int> counters;
     std::map<std::pair<uint32_t, uint32_t>, int> places;
     for (size_t i = 0; i < boards.size(); ++i) {
-        BoardSpec& s = boards[i].spec;
+        BoardDesc& s = boards[i].desc;
         if (!boards[i].hasBus) s.bus = 1;
         if (!boards[i].hasSlot) s.slot = static_cast<uint32_t>(i);
         auto key = std::make_pair(s.bus, s.slot);
@@ -285,10 +285,10 @@ BusParseResult ParseBusText(std::string_view text) {
     return result;
 }
 
-std::string FormatBus(const std::vector<BoardSpec>& boards) {
+std::string FormatBus(const std::vector<BoardDesc>& boards) {
     std::string out = "# Keltra simulated bus\n";
     char line[200];
-    for (const BoardSpec& b : boards) {
+    for (const BoardDesc& b : boards) {
         std::snprintf(line, sizeof line,
                       "board %s device=%04X vendor=%04X bus=%u slot=%u location=%s eeprom=%s\n",
                       ChipKindName(b.kind), b.deviceId, b.vendorId, b.bus, b.slot,
@@ -299,18 +299,18 @@ std::string FormatBus(const std::vector<BoardSpec>& boards) {
     return out;
 }
 
-std::unique_ptr<Board> BuildBoard(const BoardSpec& spec, RegionAllocator& allocator,
+std::unique_ptr<Board> BuildBoard(const BoardDesc& desc, RegionAllocator& allocator,
                                   const std::string& stateFolder) {
     auto board = std::make_unique<Board>();
-    board->spec = spec;
-    board->chip = std::make_unique<Chip>(spec.kind, static_cast<uint16_t>(spec.deviceId),
-                                         static_cast<uint16_t>(spec.vendorId), spec.eepromType,
-                                         allocator, spec.flashBase, spec.flashSize);
+    board->desc = desc;
+    board->chip = std::make_unique<Chip>(desc.kind, static_cast<uint16_t>(desc.deviceId),
+                                         static_cast<uint16_t>(desc.vendorId), desc.eepromType,
+                                         allocator, desc.flashBase, desc.flashSize);
     Chip& chip = *board->chip;
     chip.StoreRegistersToEeprom();
     std::vector<uint8_t> image = chip.GetEeprom().Bytes();
-    if (spec.eraseEeprom) std::fill(image.begin(), image.end(), 0xFF);
-    for (const auto& [offset, word] : spec.eepromWords) {
+    if (desc.eraseEeprom) std::fill(image.begin(), image.end(), 0xFF);
+    for (const auto& [offset, word] : desc.eepromWords) {
         if (offset + 1 < image.size()) {
             image[offset] = static_cast<uint8_t>(word);
             image[offset + 1] = static_cast<uint8_t>(word >> 8);
@@ -391,9 +391,9 @@ BusLoadResult LoadBusFile(const std::string& path) {
     return result;
 }
 
-std::string EepromStatePath(const std::string& stateFolder, const BoardSpec& spec) {
-    return (fs::path(stateFolder) / ("eeprom-bus" + std::to_string(spec.bus) + "-slot" +
-                                     std::to_string(spec.slot) + ".bin"))
+std::string EepromStatePath(const std::string& stateFolder, const BoardDesc& desc) {
+    return (fs::path(stateFolder) / ("eeprom-bus" + std::to_string(desc.bus) + "-slot" +
+                                     std::to_string(desc.slot) + ".bin"))
         .string();
 }
 
@@ -401,7 +401,7 @@ bool LoadEepromState(const std::string& stateFolder, Board& board) {
     const Eeprom& e = board.chip->GetEeprom();
     if (!e.Fitted()) return false;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(EepromStatePath(stateFolder, board.spec), bytes, e.SizeBytes()) ||
+    if (!ReadWholeFile(EepromStatePath(stateFolder, board.desc), bytes, e.SizeBytes()) ||
         bytes.size() != e.SizeBytes())
         return false;
     board.chip->LoadEepromContents(bytes);
@@ -409,7 +409,7 @@ bool LoadEepromState(const std::string& stateFolder, Board& board) {
 }
 
 bool SaveEepromState(const std::string& stateFolder, const Board& board, std::string* error) {
-    return WriteFileAtomic(EepromStatePath(stateFolder, board.spec),
+    return WriteFileAtomic(EepromStatePath(stateFolder, board.desc),
                            board.chip->GetEeprom().Bytes(), error);
 }
 

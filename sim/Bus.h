@@ -23,7 +23,7 @@
 
 namespace keltra::sim {
 
-struct BoardSpec {
+struct BoardDesc {
     ChipKind kind = ChipKind::None;
     uint32_t deviceId = 0;
     uint32_t vendorId = kVendorId;
@@ -39,11 +39,11 @@ struct BoardSpec {
 };
 
 // The default bus: IOP730 TVB, PCI 7440 TVB-860, PCI 7420 TVB-401B, PCI 7460 TVB.
-std::vector<BoardSpec> DefaultBus();
+std::vector<BoardDesc> DefaultBus();
 
 struct BusParseResult {
     bool ok = false;
-    std::vector<BoardSpec> boards;
+    std::vector<BoardDesc> boards;
     int line = 0; // line of the error
     std::string error;
 };
@@ -53,18 +53,18 @@ constexpr size_t kMaxBusTextBytes = 1 << 20;
 
 BusParseResult ParseBusText(std::string_view text);
 // Bus file text that parses back to these boards (without EEPROM lines).
-std::string FormatBus(const std::vector<BoardSpec>& boards);
+std::string FormatBus(const std::vector<BoardDesc>& boards);
 
 // One board on the bus: its place and its chip.
 struct Board {
-    BoardSpec spec;
+    BoardDesc desc;
     std::unique_ptr<Chip> chip;
 };
 
 // Builds a board: default EEPROM image from its registers, the board line's EEPROM values, the
 // EEPROM saved in stateFolder (when given and present), then the power-on reset (which reloads the
 // registers from the EEPROM).
-std::unique_ptr<Board> BuildBoard(const BoardSpec& spec,
+std::unique_ptr<Board> BuildBoard(const BoardDesc& desc,
                                   RegionAllocator& allocator = HeapAllocator(),
                                   const std::string& stateFolder = std::string());
 
@@ -76,7 +76,7 @@ std::string DefaultBusFilePath();
 std::string StateFolderFor(const std::string& busFilePath);
 
 struct BusLoadResult {
-    std::vector<BoardSpec> boards;
+    std::vector<BoardDesc> boards;
     bool usedDefault = false; // the file was missing or malformed
     std::string error;        // set when malformed (or unreadable)
 };
@@ -86,7 +86,7 @@ struct BusLoadResult {
 BusLoadResult LoadBusFile(const std::string& path);
 
 // State of one board in a state folder (EEPROM image file named by bus and slot).
-std::string EepromStatePath(const std::string& stateFolder, const BoardSpec& spec);
+std::string EepromStatePath(const std::string& stateFolder, const BoardDesc& desc);
 // Loads a saved EEPROM image when one of the board's EEPROM size exists. True if loaded.
 bool LoadEepromState(const std::string& stateFolder, Board& board);
 // Saves the board's EEPROM atomically (temporary file, then rename). False with a reason.

@@ -30,7 +30,7 @@ Chip::Chip(ChipKind kind, uint16_t deviceId, uint16_t vendorId, uint32_t eepromT
     for (size_t i = 0; i < layout_->configCount; ++i)
         cfgIndex_[layout_->config[i].offset / 4] = static_cast<int16_t>(i);
     for (size_t i = 0; i < layout_->regionCount; ++i) {
-        const RegionSpec& r = layout_->regions[i];
+        const RegionDesc& r = layout_->regions[i];
         local_.AddRegion(r.name, r.base, r.size, r.kind);
     }
     if (flashBase == kUseDefault) flashBase = layout_->flashBase;
@@ -43,25 +43,25 @@ bool Chip::IsRegisterOffset(uint32_t offset) const {
     return offset < layout_->registerBytes && (offset & 3) == 0;
 }
 
-const RegSpec* Chip::RegisterSpec(uint32_t offset) const {
+const RegDesc* Chip::RegisterDesc(uint32_t offset) const {
     if (!IsRegisterOffset(offset)) return nullptr;
     int16_t i = regIndex_[offset / 4];
     return i < 0 ? nullptr : &layout_->registers[i];
 }
 
-const RegSpec* Chip::ConfigSpec(uint32_t offset) const {
+const RegDesc* Chip::ConfigDesc(uint32_t offset) const {
     if (!IsConfigOffset(offset)) return nullptr;
     int16_t i = cfgIndex_[offset / 4];
     return i < 0 ? nullptr : &layout_->config[i];
 }
 
-uint32_t Chip::ResetValue(const RegSpec& spec) const {
-    if (spec.flags & kRegBoardId) return (static_cast<uint32_t>(deviceId_) << 16) | vendorId_;
-    return spec.reset;
+uint32_t Chip::ResetValue(const RegDesc& desc) const {
+    if (desc.flags & kRegBoardId) return (static_cast<uint32_t>(deviceId_) << 16) | vendorId_;
+    return desc.reset;
 }
 
 uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
-    if (!RegisterSpec(pciOffset)) return 0;
+    if (!RegisterDesc(pciOffset)) return 0;
     uint32_t v = regs_[pciOffset / 4];
     if (pciOffset == layout_->controlOffset) {
         v &= ~kControlPresentBit;
@@ -75,31 +75,31 @@ uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
 }
 
 void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) {
-    const RegSpec* spec = RegisterSpec(pciOffset);
-    if (!spec) return;
+    const RegDesc* desc = RegisterDesc(pciOffset);
+    if (!desc) return;
     value &= byteMask;
     if (pciOffset == layout_->controlOffset) {
         WriteControl(value, byteMask);
         return;
     }
     uint32_t& r = regs_[pciOffset / 4];
-    if (spec->flags & kRegSetOnWrite) {
+    if (desc->flags & kRegSetOnWrite) {
         r |= value;
         return;
     }
-    uint32_t writable = spec->writable & byteMask;
+    uint32_t writable = desc->writable & byteMask;
     r = (r & ~writable) | (value & writable);
-    r &= ~(value & spec->w1c);
-    r &= ~spec->pulse;
+    r &= ~(value & desc->w1c);
+    r &= ~desc->pulse;
 }
 
 void Chip::WriteControl(uint32_t value, uint32_t byteMask) {
-    const RegSpec& spec = *RegisterSpec(layout_->controlOffset);
+    const RegDesc& desc = *RegisterDesc(layout_->controlOffset);
     if (value & kControlResetBit) SoftwareReset();
     uint32_t& r = regs_[layout_->controlOffset / 4];
-    uint32_t writable = spec.writable & byteMask;
+    uint32_t writable = desc.writable & byteMask;
     r = (r & ~writable) | (value & writable);
-    r &= ~spec.pulse;
+    r &= ~desc.pulse;
     if (value & kControlReloadBit) ReloadFromEeprom();
     if (eepromPins_)
         microwire_.Drive(r & kEepromSelectBit, r & kEepromClockBit, r & kEepromDataInBit);
@@ -128,15 +128,15 @@ uint32_t Chip::ReadConfig(uint32_t offset) const {
 }
 
 void Chip::WriteConfig(uint32_t offset, uint32_t value) {
-    const RegSpec* spec = ConfigSpec(offset);
-    if (!spec) return;
+    const RegDesc* desc = ConfigDesc(offset);
+    if (!desc) return;
     if (offset == layout_->vpdOffset) {
         WriteVpdAddress(value);
         return;
     }
     uint32_t& r = cfg_[offset / 4];
-    r = (r & ~spec->writable) | (value & spec->writable);
-    r &= ~(value & spec->w1c);
+    r = (r & ~desc->writable) | (value & desc->writable);
+    r &= ~(value & desc->w1c);
 }
 
 void Chip::WriteVpdAddress(uint32_t value) {
@@ -232,12 +232,12 @@ void Chip::StoreRegistersToEeprom() {
 
 void Chip::PowerOnReset() {
     for (size_t i = 0; i < layout_->registerCount; ++i) {
-        const RegSpec& s = layout_->registers[i];
+        const RegDesc& s = layout_->registers[i];
         regs_[s.offset / 4] = ResetValue(s);
     }
     cfg_.fill(0);
     for (size_t i = 0; i < layout_->configCount; ++i) {
-        const RegSpec& s = layout_->config[i];
+        const RegDesc& s = layout_->config[i];
         cfg_[s.offset / 4] = ResetValue(s);
     }
     hidden_.fill(0);
@@ -247,11 +247,11 @@ void Chip::PowerOnReset() {
 
 void Chip::SoftwareReset() {
     for (size_t i = 0; i < layout_->registerCount; ++i) {
-        const RegSpec& s = layout_->registers[i];
+        const RegDesc& s = layout_->registers[i];
         regs_[s.offset / 4] = ResetValue(s);
     }
     for (size_t i = 0; i < layout_->configCount; ++i) {
-        const RegSpec& s = layout_->config[i];
+        const RegDesc& s = layout_->config[i];
         if (s.flags & kRegSoftReset) cfg_[s.offset / 4] = ResetValue(s);
     }
 }

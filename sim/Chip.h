@@ -103,9 +103,9 @@ public:
     uint32_t Hidden(int index) const { return hidden_[index & 1]; }
 
 private:
-    const RegSpec* RegisterSpec(uint32_t offset) const;
-    const RegSpec* ConfigSpec(uint32_t offset) const;
-    uint32_t ResetValue(const RegSpec& spec) const;
+    const RegDesc* RegisterDesc(uint32_t offset) const;
+    const RegDesc* ConfigDesc(uint32_t offset) const;
+    uint32_t ResetValue(const RegDesc& desc) const;
     void WriteControl(uint32_t value, uint32_t byteMask);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();

@@ -22,7 +22,7 @@ enum RegFlags : uint32_t {
 
 // One 32-bit register. Bits outside `writable` are read-only; bits in `w1c` are status bits a
 // write of 1 clears; bits in `pulse` act when written as 1 and always read 0.
-struct RegSpec {
+struct RegDesc {
     uint32_t offset;
     uint32_t reset;
     uint32_t writable;
@@ -34,12 +34,12 @@ struct RegSpec {
 
 enum class BarUse { None, RegistersMemory, RegistersIo, Region };
 
-struct BarSpec {
+struct BarDesc {
     BarUse use;
     const char* region; // local region a Region window shows
 };
 
-struct RegionSpec {
+struct RegionDesc {
     const char* name;
     uint32_t base;
     uint32_t size;
@@ -62,9 +62,9 @@ struct ChipLayout {
     ChipKind kind;
     uint32_t registerBytes;     // PCI-view local register space
     uint32_t configHeaderBytes; // what a configuration read-all returns
-    const RegSpec* registers;
+    const RegDesc* registers;
     size_t registerCount;
-    const RegSpec* config;
+    const RegDesc* config;
     size_t configCount;
     uint32_t controlOffset; // software reset, reload, EEPROM present bits; ~0u: none
     uint32_t mailboxOffsets[8];
@@ -74,8 +74,8 @@ struct ChipLayout {
     uint32_t pmcsrOffset;   // configuration offset of the power-management control/status
     uint32_t hotSwapOffset; // configuration offset of the hot-swap control
     uint32_t vpdOffset;     // configuration offset of the VPD address register (data follows)
-    BarSpec bars[6];
-    const RegionSpec* regions;
+    BarDesc bars[6];
+    const RegionDesc* regions;
     size_t regionCount;
     uint32_t flashBase; // default FLASH base; ~0u: no FLASH
     const EepromMapEntry* eepromMap;

@@ -76,9 +76,9 @@ constexpr uint32_t SET = kRegSetOnWrite;
         0xF8, 0x00000043, ALL, 0, 0, 0, "Bus Region Descriptor Space 1"                            \
     }
 
-const RegSpec k7420Local[] = {BRIDGE_COMMON_LOCAL(0x000000FF, 0x74201E6B, 0x0000000B)};
+const RegDesc k7420Local[] = {BRIDGE_COMMON_LOCAL(0x000000FF, 0x74201E6B, 0x0000000B)};
 
-const RegSpec k7440Local[] = {
+const RegDesc k7440Local[] = {
     BRIDGE_COMMON_LOCAL(0xFFFFFBFF, 0x74401E6B, 0x000000AB),
     {0xB4, 0x00000000, ALL, 0, 0, 0, "DMA Channel 0 Dual Address"},
     {0xB8, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Dual Address"},
@@ -86,7 +86,7 @@ const RegSpec k7440Local[] = {
 };
 
 // ---- 7420 / 7440 configuration header ----
-const RegSpec k7420Config[] = {
+const RegDesc k7420Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
     {0x04, 0x02800007, 0x00000147, 0, 0, 0, "Status/Command"},
     {0x08, 0x06800002, 0, 0, 0, 0, "Class Code/Revision"},
@@ -100,7 +100,7 @@ const RegSpec k7420Config[] = {
     {0x3C, 0x0000010B, 0x000000FF, 0, 0, SR, "Max Latency/Min Grant/Interrupt Pin/Line"},
 };
 
-const RegSpec k7440Config[] = {
+const RegDesc k7440Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
     {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
     {0x08, 0x0680000B, 0, 0, 0, 0, "Class Code/Revision"},
@@ -121,7 +121,7 @@ const RegSpec k7440Config[] = {
 };
 
 // ---- 7460 ----
-const RegSpec k7460Local[] = {
+const RegDesc k7460Local[] = {
     {0x00, 0xFFFF0000, ALL, 0, 0, 0, "Range for Space 0"},
     {0x04, 0xFFFF0000, ALL, 0, 0, 0, "Range for Space 1"},
     {0x08, 0xFFFF0000, ALL, 0, 0, 0, "Range for Space 2"},
@@ -146,7 +146,7 @@ const RegSpec k7460Local[] = {
     {0x54, 0x00000000, 0x03FFFFFF, 0, 0, 0, "General Purpose I/O Control"},
 };
 
-const RegSpec k7460Config[] = {
+const RegDesc k7460Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
     {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
     {0x08, 0x06800001, 0, 0, 0, 0, "Class Code/Revision"},
@@ -169,7 +169,7 @@ const RegSpec k7460Config[] = {
 };
 
 // ---- IOP730 ----
-const RegSpec kIop730Local[] = {
+const RegDesc kIop730Local[] = {
     {0x000, 0x00000000, 0x0000000F, 0, 0, 0, "Queue Configuration"},
     {0x004, 0x00000000, ALL, 0, 0, 0, "Queue Base Address"},
     {0x008, 0x00000000, ALL, 0, 0, 0, "Inbound Free Head Pointer"},
@@ -277,7 +277,7 @@ const RegSpec kIop730Local[] = {
 #undef DMA_CHANNEL
 };
 
-const RegSpec kIop730Config[] = {
+const RegDesc kIop730Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
     {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
     {0x08, 0x0E000001, 0, 0, 0, 0, "Class Code/Revision"},
@@ -299,7 +299,7 @@ const RegSpec kIop730Config[] = {
     {0x5C, 0x00000000, ALL, 0, 0, 0, "VPD Data"},
 };
 
-const RegSpec kNoneConfig[] = {
+const RegDesc kNoneConfig[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
     {0x04, 0x02800000, 0x00000147, 0, 0, 0, "Status/Command"},
     {0x08, 0xFF000000, 0, 0, 0, 0, "Class Code/Revision"},
@@ -307,18 +307,18 @@ const RegSpec kNoneConfig[] = {
 };
 
 // ---- Local regions (RAM and FLASH on the board's local bus) ----
-const RegionSpec kBridgeRegions[] = {
+const RegionDesc kBridgeRegions[] = {
     {"space0", 0x00000000, 0x00100000, RegionKind::Ram},
     {"space1", 0x40000000, 0x00010000, RegionKind::Ram},
     {"latch", 0x80000000, 0x00000010, RegionKind::Ram}, // board CPU-reset latch
 };
-const RegionSpec k7460Regions[] = {
+const RegionDesc k7460Regions[] = {
     {"space0", 0x00000000, 0x00010000, RegionKind::Ram},
     {"space1", 0x01000000, 0x00010000, RegionKind::Ram},
     {"space2", 0x02000000, 0x00010000, RegionKind::Ram},
     {"space3", 0x03000000, 0x00010000, RegionKind::Ram},
 };
-const RegionSpec kIop730Regions[] = {
+const RegionDesc kIop730Regions[] = {
     {"space0", 0x00000000, 0x00100000, RegionKind::Ram},
     {"space2", 0x10000000, 0x00010000, RegionKind::Ram},
 };

@@ -19,7 +19,7 @@
 namespace {
 
 using keltra::sim::Board;
-using keltra::sim::BoardSpec;
+using keltra::sim::BoardDesc;
 using keltra::sim::Chip;
 
 constexpr U8 kVersionMajor = 3, kVersionMinor = 2, kVersionRevision = 0;
@@ -102,15 +102,15 @@ void SaveEeprom(Sim& s, const Board& board) {
                      error.c_str());
 }
 
-void InstallBus(Sim& s, const std::vector<BoardSpec>& specs, const std::string& stateFolder) {
+void InstallBus(Sim& s, const std::vector<BoardDesc>& descs, const std::string& stateFolder) {
     s.handles.clear();
     s.bus.clear();
     s.removed.clear();
     s.findWritesCount = false;
     s.stateFolder = stateFolder;
-    for (const BoardSpec& spec : specs) {
+    for (const BoardDesc& desc : descs) {
         std::shared_ptr<Board> board(
-            keltra::sim::BuildBoard(spec, keltra::vekapi::LowMemoryAllocator(), stateFolder));
+            keltra::sim::BuildBoard(desc, keltra::vekapi::LowMemoryAllocator(), stateFolder));
         Board* raw = board.get();
         raw->chip->SetEepromListener([&s, raw] { SaveEeprom(s, *raw); });
         s.bus.push_back(std::move(board));
@@ -136,7 +136,7 @@ Sim& Ready() {
     return s;
 }
 
-bool Matches(const DEVICE_LOCATOR& want, const BoardSpec& b) {
+bool Matches(const DEVICE_LOCATOR& want, const BoardDesc& b) {
     if (want.DeviceId != VEK_ANY && want.DeviceId != b.deviceId) return false;
     if (want.VendorId != VEK_ANY && want.VendorId != b.vendorId) return false;
     if (want.BusNumber != VEK_ANY && want.BusNumber != b.bus) return false;
@@ -147,7 +147,7 @@ bool Matches(const DEVICE_LOCATOR& want, const BoardSpec& b) {
     return text[0] == '\0' || b.location == text;
 }
 
-void FillLocator(DEVICE_LOCATOR& out, const BoardSpec& b) {
+void FillLocator(DEVICE_LOCATOR& out, const BoardDesc& b) {
     out.DeviceId = b.deviceId;
     out.VendorId = b.vendorId;
     out.BusNumber = b.bus;
@@ -175,7 +175,7 @@ Board* BoardOf(Sim& s, VEK_HANDLE handle, U32& status) {
 
 Board* BoardAt(Sim& s, U32 bus, U32 slot) {
     for (const auto& b : s.bus)
-        if (b->spec.bus == bus && b->spec.slot == slot) return b.get();
+        if (b->desc.bus == bus && b->desc.slot == slot) return b.get();
     return nullptr;
 }
 
@@ -232,7 +232,7 @@ VEKAPI U32 VEKAPI_CALL VekPciDeviceFind(DEVICE_LOCATOR* location, U32* request) 
     } else if (req >= VEK_FIND_COUNT_REQUEST) {
         U32 count = 0;
         for (const auto& b : s.bus)
-            if (Matches(*location, b->spec)) ++count;
+            if (Matches(*location, b->desc)) ++count;
         *request = count;
         Log(s, "PciDeviceFind %u = %u", req, count);
         return ApiSuccess;
@@ -240,9 +240,9 @@ VEKAPI U32 VEKAPI_CALL VekPciDeviceFind(DEVICE_LOCATOR* location, U32* request) 
         U32 index = 0;
         status = ApiNoDevice;
         for (const auto& b : s.bus) {
-            if (!Matches(*location, b->spec)) continue;
+            if (!Matches(*location, b->desc)) continue;
             if (index++ == req) {
-                FillLocator(*location, b->spec);
+                FillLocator(*location, b->desc);
                 if (s.findWritesCount) *request = index;
                 status = ApiSuccess;
                 break;
@@ -267,12 +267,12 @@ VEKAPI U32 VEKAPI_CALL VekPciDeviceOpen(DEVICE_LOCATOR* location, VEK_HANDLE* ha
         return ApiNullParam;
     }
     for (const auto& b : s.bus) {
-        if (!Matches(*location, b->spec)) continue;
+        if (!Matches(*location, b->desc)) continue;
         VEK_HANDLE h = s.nextHandle++;
         if (s.nextHandle == 0) s.nextHandle = 1;
         s.handles[h] = Handle{b};
         *handle = h;
-        Log(s, "PciDeviceOpen %u/%u -> h%u", b->spec.bus, b->spec.slot, h);
+        Log(s, "PciDeviceOpen %u/%u -> h%u", b->desc.bus, b->desc.slot, h);
         return ApiSuccess;
     }
     Log(s, "PciDeviceOpen%s", Outcome(ApiNoDevice).c_str());
@@ -739,7 +739,7 @@ VEKAPI U32 VEKAPI_CALL VekSimRemoveDevice(U32 bus, U32 slot) {
     std::lock_guard<std::mutex> guard(s.lock);
     Ready();
     for (auto it = s.bus.begin(); it != s.bus.end(); ++it) {
-        if ((*it)->spec.bus == bus && (*it)->spec.slot == slot) {
+        if ((*it)->desc.bus == bus && (*it)->desc.slot == slot) {
             s.removed.push_back(*it);
             s.bus.erase(it);
             Log(s, "Note device %u/%u removed", bus, slot);

@@ -20,7 +20,7 @@ BOOL C7420MsgQueueDlg::Create() {
         m_bFirstShow = TRUE;
         if (CDialog::Create(m_nIDD, m_pFrame)) return TRUE;
     }
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Spec().type, 2);
+    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, 2);
     if (m_hWnd)
         DestroyWindow();
     else
@@ -113,6 +113,6 @@ void C7420MsgQueueDlg::OnCancel() {
 
 void C7420MsgQueueDlg::Close(int reason) {
     m_bClosing = TRUE;
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Spec().type, reason);
+    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, reason);
     DestroyWindow();
 }

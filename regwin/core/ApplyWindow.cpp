@@ -8,23 +8,23 @@ const char* const kModifiedQuestion =
     "Register values have been changed.\n\nDo you want to update the VEK chip?";
 const char* const kCancelWriteFailMessage = "Error: Unable to write to VEK chip registers!";
 
-ApplyWindow::ApplyWindow(const ApplySpec& spec, const DeviceLink& link, DialogPort& port)
-    : m_spec(spec), m_link(link), m_port(port), m_cache(spec.blocks, spec.blockCount) {}
+ApplyWindow::ApplyWindow(const ApplyDesc& desc, const DeviceLink& link, DialogPort& port)
+    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount) {}
 
 const ApplyReg* ApplyWindow::Find(UINT editId) const {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        if (m_spec.regs[i].edit == editId) return &m_spec.regs[i];
+    for (int i = 0; i < m_desc.regCount; ++i)
+        if (m_desc.regs[i].edit == editId) return &m_desc.regs[i];
     return nullptr;
 }
 
 void ApplyWindow::LimitEdits() {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        m_port.LimitText(m_spec.regs[i].edit, 8);
+    for (int i = 0; i < m_desc.regCount; ++i)
+        m_port.LimitText(m_desc.regs[i].edit, 8);
 }
 
 void ApplyWindow::ShowRegisters() {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        m_port.SetText(m_spec.regs[i].edit, FormatHex(m_cache.Value(m_spec.regs[i].offset), 8));
+    for (int i = 0; i < m_desc.regCount; ++i)
+        m_port.SetText(m_desc.regs[i].edit, FormatHex(m_cache.Value(m_desc.regs[i].offset), 8));
 }
 
 DWORD ApplyWindow::GetHexValue(UINT editId) const {
@@ -40,8 +40,8 @@ BOOL ApplyWindow::IsHexValid(UINT editId) {
 }
 
 BOOL ApplyWindow::ValidateHexFields() {
-    for (int i = 0; i < m_spec.regCount; ++i) {
-        if (!IsHexValid(m_spec.regs[i].edit)) {
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        if (!IsHexValid(m_desc.regs[i].edit)) {
             m_port.Message(kNonHexMessage, kMbOk);
             return FALSE;
         }
@@ -63,14 +63,14 @@ BOOL ApplyWindow::WriteRegister(const ApplyReg& reg) {
 }
 
 BOOL ApplyWindow::WriteRegisters() {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        if (!WriteRegister(m_spec.regs[i])) return FALSE;
+    for (int i = 0; i < m_desc.regCount; ++i)
+        if (!WriteRegister(m_desc.regs[i])) return FALSE;
     return TRUE;
 }
 
 BOOL ApplyWindow::IsModified() const {
-    for (int i = 0; i < m_spec.regCount; ++i) {
-        const ApplyReg& r = m_spec.regs[i];
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        const ApplyReg& r = m_desc.regs[i];
         DWORD v = 0;
         if (!HexTextToValue(m_port.GetText(r.edit), 16, &v) || v != m_cache.Value(r.offset))
             return TRUE;
@@ -79,8 +79,8 @@ BOOL ApplyWindow::IsModified() const {
 }
 
 BOOL ApplyWindow::OnPairCheckClicked(UINT checkId) {
-    for (int i = 0; i < m_spec.pairCount; ++i) {
-        const CheckPair& p = m_spec.pairs[i];
+    for (int i = 0; i < m_desc.pairCount; ++i) {
+        const CheckPair& p = m_desc.pairs[i];
         if (p.check != checkId) continue;
         DWORD v = GetHexValue(p.edit);
         if (m_port.GetCheck(checkId))
@@ -95,8 +95,8 @@ BOOL ApplyWindow::OnPairCheckClicked(UINT checkId) {
 
 BOOL ApplyWindow::OnPairEditKillFocus(UINT editId) {
     BOOL any = FALSE;
-    for (int i = 0; i < m_spec.pairCount; ++i) {
-        const CheckPair& p = m_spec.pairs[i];
+    for (int i = 0; i < m_desc.pairCount; ++i) {
+        const CheckPair& p = m_desc.pairs[i];
         if (p.edit != editId) continue;
         m_port.SetCheck(p.check, (GetHexValue(editId) >> p.bit) & 1);
         any = TRUE;
@@ -111,7 +111,7 @@ void ApplyWindow::SetEditValue(UINT editId, DWORD value) {
 BOOL ApplyWindow::Ok() {
     if (!ValidateHexFields()) return FALSE;
     if (!WriteRegisters()) {
-        if (m_spec.okWriteFailMessage) m_port.Message(m_spec.okWriteFailMessage, kMbOk);
+        if (m_desc.okWriteFailMessage) m_port.Message(m_desc.okWriteFailMessage, kMbOk);
         return FALSE;
     }
     return TRUE;
@@ -120,7 +120,7 @@ BOOL ApplyWindow::Ok() {
 BOOL ApplyWindow::Apply() {
     if (!ValidateHexFields()) return FALSE;
     if (!WriteRegisters()) {
-        if (m_spec.applyWriteFailMessage) m_port.Message(m_spec.applyWriteFailMessage, kMbOk);
+        if (m_desc.applyWriteFailMessage) m_port.Message(m_desc.applyWriteFailMessage, kMbOk);
         return FALSE;
     }
     return TRUE;
@@ -142,7 +142,7 @@ BOOL ApplyWindow::Cancel() {
 
 BOOL ApplyWindow::Refresh() {
     if (ReadRegisters()) return TRUE;
-    if (m_spec.refreshReadFailMessage) m_port.Message(m_spec.refreshReadFailMessage, kMbOk);
+    if (m_desc.refreshReadFailMessage) m_port.Message(m_desc.refreshReadFailMessage, kMbOk);
     return FALSE;
 }
 

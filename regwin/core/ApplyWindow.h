@@ -19,7 +19,7 @@ struct CheckPair {
     uint8_t bit;
 };
 
-struct ApplySpec {
+struct ApplyDesc {
     int type;
     const ReadBlock* blocks;
     int blockCount;
@@ -37,9 +37,9 @@ extern const char* const kCancelWriteFailMessage;
 
 class ApplyWindow {
 public:
-    ApplyWindow(const ApplySpec& spec, const DeviceLink& link, DialogPort& port);
+    ApplyWindow(const ApplyDesc& desc, const DeviceLink& link, DialogPort& port);
 
-    const ApplySpec& Spec() const { return m_spec; }
+    const ApplyDesc& Desc() const { return m_desc; }
     DWORD* Word(DWORD offset) { return m_cache.Word(offset); }
     DWORD Value(DWORD offset) const { return m_cache.Value(offset); }
     const ApplyReg* Find(UINT editId) const;
@@ -70,7 +70,7 @@ public:
     BOOL Refresh();
 
 private:
-    const ApplySpec& m_spec;
+    const ApplyDesc& m_desc;
     const DeviceLink& m_link;
     DialogPort& m_port;
     RegisterCache m_cache;

@@ -19,9 +19,9 @@ FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
 
 void BitFieldEditor::Decode(DWORD value) {
     m_dwValue = value;
-    m_members.assign(size_t(m_spec.fieldCount), 0);
-    for (int i = 0; i < m_spec.fieldCount; ++i) {
-        const BitField& f = m_spec.fields[i];
+    m_members.assign(size_t(m_desc.fieldCount), 0);
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
         DWORD field = (value & f.Mask()) >> f.lsb;
         switch (f.kind) {
         case FieldKind::Check:
@@ -36,8 +36,8 @@ void BitFieldEditor::Decode(DWORD value) {
 }
 
 void BitFieldEditor::Show(DialogPort& port) const {
-    for (int i = 0; i < m_spec.fieldCount; ++i) {
-        const BitField& f = m_spec.fields[i];
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
         if (f.kind == FieldKind::Hex) {
             port.LimitText(f.id, f.Digits());
             port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
@@ -48,22 +48,22 @@ void BitFieldEditor::Show(DialogPort& port) const {
 }
 
 DWORD BitFieldEditor::Member(UINT id) const {
-    for (int i = 0; i < m_spec.fieldCount; ++i)
-        if (m_spec.fields[i].id == id) return m_members[size_t(i)];
+    for (int i = 0; i < m_desc.fieldCount; ++i)
+        if (m_desc.fields[i].id == id) return m_members[size_t(i)];
     return 0;
 }
 
 BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
-    for (int i = 0; i < m_spec.fieldCount; ++i) {
-        const BitField& f = m_spec.fields[i];
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
         if (f.id != id) continue;
         switch (EffectiveKind(f, mode)) {
         case FieldKind::Check:
         case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
         case FieldKind::Indicator: port.SetCheck(id, m_members[i] != 0); break;
         case FieldKind::Radio:
-            for (int j = 0; j < m_spec.fieldCount; ++j)
-                if (SameGroup(f, m_spec.fields[j])) m_members[j] = j == i;
+            for (int j = 0; j < m_desc.fieldCount; ++j)
+                if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
             break;
         case FieldKind::Hex: break;
         }
@@ -74,8 +74,8 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
 
 BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
     DWORD v = m_dwValue;
-    for (int i = 0; i < m_spec.fieldCount; ++i) {
-        const BitField& f = m_spec.fields[i];
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
         DWORD field = 0;
         switch (f.kind) {
         case FieldKind::Check:
@@ -88,7 +88,7 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
         case FieldKind::Hex: {
             CString text = port.GetText(f.id);
             if (!IsHexText(text)) {
-                if (m_spec.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
+                if (m_desc.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
                 port.Focus(f.id, true);
                 return FALSE;
             }
@@ -108,9 +108,9 @@ BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
     m_dwValue = v;
     if (m_bValueOnly) return TRUE;
     CDeviceAccess* access = link.Access();
-    if (access && access->RegisterWrite(link.Handle(), m_spec.liveOffset, v) == TRUE) return TRUE;
-    port.Message(m_spec.failMessage, kMbOk, m_spec.failCaption);
-    return !m_spec.stayOnFail;
+    if (access && access->RegisterWrite(link.Handle(), m_desc.liveOffset, v) == TRUE) return TRUE;
+    port.Message(m_desc.failMessage, kMbOk, m_desc.failCaption);
+    return !m_desc.stayOnFail;
 }
 
 } // namespace regwin

@@ -34,7 +34,7 @@ struct BitField {
 
 enum class HexTest : uint8_t { Silent, Message };
 
-struct EditorSpec {
+struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
@@ -46,8 +46,8 @@ struct EditorSpec {
 
 class BitFieldEditor {
 public:
-    BitFieldEditor(const EditorSpec& spec, bool valueOnly)
-        : m_spec(spec), m_bValueOnly(valueOnly) {}
+    BitFieldEditor(const EditorDesc& desc, bool valueOnly)
+        : m_desc(desc), m_bValueOnly(valueOnly) {}
 
     bool ValueOnly() const { return m_bValueOnly; }
     DWORD m_dwValue = 0; // the value given, after OK the composed one
@@ -68,7 +68,7 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
-    const EditorSpec& m_spec;
+    const EditorDesc& m_desc;
     bool m_bValueOnly;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
 };

@@ -4,37 +4,37 @@
 
 namespace regwin {
 
-ImmediateWindow::ImmediateWindow(const ImmediateSpec& spec, const DeviceLink& link,
+ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
-    : m_spec(spec), m_link(link), m_port(port), m_cache(spec.blocks, spec.blockCount) {}
+    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount) {}
 
 const RegEdit* ImmediateWindow::Find(UINT editId) const {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        if (m_spec.regs[i].edit == editId) return &m_spec.regs[i];
+    for (int i = 0; i < m_desc.regCount; ++i)
+        if (m_desc.regs[i].edit == editId) return &m_desc.regs[i];
     return nullptr;
 }
 
 void ImmediateWindow::LimitEdits() {
-    for (int i = 0; i < m_spec.regCount; ++i)
-        m_port.LimitText(m_spec.regs[i].edit, m_spec.regs[i].Digits());
+    for (int i = 0; i < m_desc.regCount; ++i)
+        m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Digits());
 }
 
 void ImmediateWindow::ShowOffsetLabels() {
     bool pci = false;
-    switch (m_spec.labels) {
+    switch (m_desc.labels) {
     case LabelRule::PciWhenModePci: pci = m_link.Mode() == MODE_PCI; break;
     case LabelRule::SerialWhenModeSerial: pci = m_link.Mode() != MODE_SERIAL; break;
     case LabelRule::PciWhenPciAccess: pci = m_link.IsPciAccess(); break;
     }
-    for (int i = 0; i < m_spec.regCount; ++i) {
-        const RegEdit& r = m_spec.regs[i];
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        const RegEdit& r = m_desc.regs[i];
         if (r.label) m_port.SetText(r.label, pci ? r.pciLabel : r.serialLabel);
     }
 }
 
 void ImmediateWindow::ShowRegisters() {
-    for (int i = 0; i < m_spec.regCount; ++i) {
-        const RegEdit& r = m_spec.regs[i];
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        const RegEdit& r = m_desc.regs[i];
         DWORD field = (m_cache.Value(r.offset) & r.Mask()) >> r.lsb;
         m_port.SetText(r.edit, FormatHex(field, r.Digits()));
     }
@@ -51,8 +51,8 @@ BOOL ImmediateWindow::IsHexValid(UINT editId) {
 }
 
 BOOL ImmediateWindow::ValidateHexFields() {
-    for (int i = 0; i < m_spec.validateCount; ++i) {
-        if (!IsHexValid(m_spec.validateOrder[i])) {
+    for (int i = 0; i < m_desc.validateCount; ++i) {
+        if (!IsHexValid(m_desc.validateOrder[i])) {
             m_port.Message(kNonHexMessage, kMbOk);
             return FALSE;
         }
@@ -72,12 +72,12 @@ void ImmediateWindow::WriteRegister(UINT editId) {
     DWORD field = 0;
     if (!word || !GetHexValue(editId, &field)) return;
     DWORD value = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
-    if (m_spec.compareBeforeWrite && value == *word) return;
+    if (m_desc.compareBeforeWrite && value == *word) return;
     if (WriteValue(r->offset, value)) {
         *word = value;
         return;
     }
-    if (m_spec.writeFailMessage) m_port.Message(m_spec.writeFailMessage, kMbOk);
+    if (m_desc.writeFailMessage) m_port.Message(m_desc.writeFailMessage, kMbOk);
     m_port.SetText(editId, FormatHex((*word & r->Mask()) >> r->lsb, r->Digits()));
 }
 
@@ -108,7 +108,7 @@ BOOL ImmediateWindow::Refresh() {
 BOOL ImmediateWindow::Ok() {
     if (!ValidateHexFields()) return FALSE;
     if (!ReadRegisters()) {
-        if (m_spec.okReadFailMessage) m_port.Message(m_spec.okReadFailMessage, kMbOk);
+        if (m_desc.okReadFailMessage) m_port.Message(m_desc.okReadFailMessage, kMbOk);
         return FALSE;
     }
     return TRUE;

@@ -28,7 +28,7 @@ enum class LabelRule : uint8_t {
     PciWhenPciAccess,     // PCI labels while the access object is the PCI-mode one
 };
 
-struct ImmediateSpec {
+struct ImmediateDesc {
     int type; // window type, for WindowClosed
     const ReadBlock* blocks;
     int blockCount;
@@ -44,9 +44,9 @@ struct ImmediateSpec {
 
 class ImmediateWindow {
 public:
-    ImmediateWindow(const ImmediateSpec& spec, const DeviceLink& link, DialogPort& port);
+    ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link, DialogPort& port);
 
-    const ImmediateSpec& Spec() const { return m_spec; }
+    const ImmediateDesc& Desc() const { return m_desc; }
     const RegEdit* Find(UINT editId) const;
     DWORD* Word(DWORD offset) { return m_cache.Word(offset); }
     DWORD Value(DWORD offset) const { return m_cache.Value(offset); }
@@ -83,7 +83,7 @@ public:
     BOOL Ok();
 
 private:
-    const ImmediateSpec& m_spec;
+    const ImmediateDesc& m_desc;
     const DeviceLink& m_link;
     DialogPort& m_port;
     RegisterCache m_cache;

@@ -20,7 +20,7 @@ CIop730MsgQueueDlg::CIop730MsgQueueDlg(CMainFrame* pFrame)
 
 BOOL CIop730MsgQueueDlg::Create() {
     if (ReadRegisters() && CDialog::Create(m_nIDD, m_pFrame)) return TRUE;
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Spec().type, 2);
+    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, 2);
     if (m_hWnd)
         DestroyWindow();
     else
@@ -103,6 +103,6 @@ void CIop730MsgQueueDlg::OnCancel() {
 }
 
 void CIop730MsgQueueDlg::Close(int reason) {
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Spec().type, reason);
+    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, reason);
     DestroyWindow();
 }

@@ -42,7 +42,7 @@ const BitField k7420QsFields[] = {
 const char* const k7420MsgQueueWriteFail = "Writing to VEK Register failed";
 const char* const k7420QueueStatusSerialTitle = "Unit Status / Control Register (168h)";
 
-const ImmediateSpec k7420MsgQueue = {
+const ImmediateDesc k7420MsgQueue = {
     WT_7420_MSG_QUEUE,
     k7420MqBlocks,
     2,
@@ -56,7 +56,7 @@ const ImmediateSpec k7420MsgQueue = {
     "Register Read Error!",
 };
 
-const EditorSpec k7420QueueStatus = {
+const EditorDesc k7420QueueStatus = {
     k7420QsFields,
     int(sizeof k7420QsFields / sizeof k7420QsFields[0]),
     HexTest::Silent,
@@ -103,7 +103,7 @@ const BitField kIopQsFields[] = {
 };
 } // namespace
 
-const ApplySpec kIop730MsgQueue = {
+const ApplyDesc kIop730MsgQueue = {
     WT_IOP730_MSG_QUEUE,
     kIopMqBlocks,
     3,
@@ -116,7 +116,7 @@ const ApplySpec kIop730MsgQueue = {
     "ERROR: Vek MQR Read Error!",
 };
 
-const EditorSpec kIop730QueueStatus = {
+const EditorDesc kIop730QueueStatus = {
     kIopQsFields,    int(sizeof kIopQsFields / sizeof kIopQsFields[0]),
     HexTest::Silent, 0x28,
     nullptr,         nullptr,

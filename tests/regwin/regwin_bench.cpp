@@ -190,8 +190,8 @@ int main() {
     guitest::MessageBoxRecorder boxes;
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
-    const regwin::ImmediateSpec& mq = regwin::k7420MsgQueue;
-    const regwin::ApplySpec& iop = regwin::kIop730MsgQueue;
+    const regwin::ImmediateDesc& mq = regwin::k7420MsgQueue;
+    const regwin::ApplyDesc& iop = regwin::kIop730MsgQueue;
     PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", mq.blocks, mq.blockCount,
                                IDC_MQ_REFRESH);
     PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,

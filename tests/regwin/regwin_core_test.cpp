@@ -220,7 +220,7 @@ TEST(ImmediateSplitField, ReplacesOnlyItsFieldInTheRegister) {
     static const RegEdit regs[] = {{100, 0, 0x0C, "(0Dh)", "(8Dh)", 8, 8},
                                    {101, 0, 0x0C, "(0Eh)", "(8Eh)", 16, 16}};
     static const UINT order[] = {100, 101};
-    static const ImmediateSpec spec = {9,      blocks,
+    static const ImmediateDesc desc = {9,      blocks,
                                        1,      regs,
                                        2,      order,
                                        2,      LabelRule::SerialWhenModeSerial,
@@ -231,7 +231,7 @@ TEST(ImmediateSplitField, ReplacesOnlyItsFieldInTheRegister) {
     regtest::FakePort port;
     link.access = &board;
     board.regs[0x0C] = 0x12345678;
-    ImmediateWindow win(spec, link, port);
+    ImmediateWindow win(desc, link, port);
     ASSERT_TRUE(win.ReadRegisters());
     win.ShowRegisters();
     win.LimitEdits();
@@ -406,8 +406,8 @@ TEST(QueueStatusEditors, ComposeOnlyTheirBits) {
     regtest::FakeLink link;
     regtest::FakePort port;
     for (DWORD v : {0x0u, 0xFFFFFFFFu, 0x55555555u, 0xAAAAAAAAu}) {
-        for (const EditorSpec* spec : {&k7420QueueStatus, &kIop730QueueStatus}) {
-            BitFieldEditor ed(*spec, true);
+        for (const EditorDesc* desc : {&k7420QueueStatus, &kIop730QueueStatus}) {
+            BitFieldEditor ed(*desc, true);
             ed.Decode(v);
             ed.Show(port);
             DWORD out = 0;
@@ -469,8 +469,8 @@ TEST(BitFieldEngine, RadiosHexFieldsAndInvertedChecks) {
         {40, FieldKind::Check, 25, 1, 0, 0, FF_INDICATOR_LIVE},
         {50, FieldKind::Check, 7, 1, 0, 0, FF_INDICATOR_NOSERIAL},
     };
-    static const EditorSpec silent = {fields, 7, HexTest::Silent, 0xF8, "failed", "ERROR", true};
-    static const EditorSpec loud = {fields, 7, HexTest::Message, 0xF8, "failed", "ERROR", true};
+    static const EditorDesc silent = {fields, 7, HexTest::Silent, 0xF8, "failed", "ERROR", true};
+    static const EditorDesc loud = {fields, 7, HexTest::Message, 0xF8, "failed", "ERROR", true};
     regtest::FakeBoard board;
     regtest::FakeLink link;
     regtest::FakePort port;
@@ -520,14 +520,14 @@ TEST(BitFieldEngine, RadiosHexFieldsAndInvertedChecks) {
 
     // Hex tests: silent or with the message; the editor stays, nothing is written.
     board.log.clear();
-    for (const EditorSpec* spec : {&silent, &loud}) {
+    for (const EditorDesc* desc : {&silent, &loud}) {
         port.messages.clear();
-        BitFieldEditor e(*spec, false);
+        BitFieldEditor e(*desc, false);
         e.Decode(0);
         e.Show(port);
         port.texts[20] = "";
         EXPECT_FALSE(e.Confirm(port, link));
-        EXPECT_EQ(port.messages.size(), spec == &loud ? 1u : 0u);
+        EXPECT_EQ(port.messages.size(), desc == &loud ? 1u : 0u);
         EXPECT_EQ(port.focus, 20u);
         EXPECT_TRUE(port.selected);
     }

@@ -72,7 +72,7 @@ TEST(SimBus, ParsesBoardsWithDefaultsAndEepromLines) {
                      "board 7460 slot=9\n");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(4u, r.boards.size());
-    const BoardSpec& a = r.boards[0];
+    const BoardDesc& a = r.boards[0];
     EXPECT_EQ(0x0B09u, a.deviceId);
     EXPECT_EQ(2u, a.bus);
     EXPECT_EQ(31u, a.slot);
@@ -81,7 +81,7 @@ TEST(SimBus, ParsesBoardsWithDefaultsAndEepromLines) {
     std::vector<std::pair<uint32_t, uint16_t>> words = {
         {0, 0x1234}, {2, 0xABCD}, {0x0C, 0x1122}, {0x0E, 0x3344}};
     EXPECT_EQ(words, a.eepromWords);
-    const BoardSpec& b = r.boards[1];
+    const BoardDesc& b = r.boards[1];
     EXPECT_EQ(0x0730u, b.deviceId);
     EXPECT_EQ(1u, b.bus);
     EXPECT_EQ(1u, b.slot);
@@ -231,21 +231,21 @@ TEST(SimBus, SettingsPathComesFromTheEnvironment) {
 TEST(SimBus, EepromStateSurvivesARebuild) {
     TempDir dir;
     std::string state = dir.File("bus.txt.state");
-    BoardSpec spec = DefaultBus()[2]; // the 7420
-    auto first = BuildBoard(spec, HeapAllocator(), state);
+    BoardDesc desc = DefaultBus()[2]; // the 7420
+    auto first = BuildBoard(desc, HeapAllocator(), state);
     uint32_t value = 0x0BADCAFE;
     uint8_t bytes[4] = {0xAD, 0x0B, 0xFE, 0xCA}; // EEPROM word order of the value
     first->chip->WriteEeprom(0x0C, bytes, 4);
     std::string error;
     ASSERT_TRUE(SaveEepromState(state, *first, &error)) << error;
-    EXPECT_FALSE(fs::exists(EepromStatePath(state, spec) + ".tmp"));
+    EXPECT_FALSE(fs::exists(EepromStatePath(state, desc) + ".tmp"));
 
-    auto second = BuildBoard(spec, HeapAllocator(), state);
+    auto second = BuildBoard(desc, HeapAllocator(), state);
     EXPECT_EQ(value, second->chip->ReadMailbox(0)) << "loaded at power-on";
 
     // A saved image of another size (the EEPROM type changed) is ignored.
-    spec.eepromType = kEeprom93CS56;
-    auto third = BuildBoard(spec, HeapAllocator(), state);
+    desc.eepromType = kEeprom93CS56;
+    auto third = BuildBoard(desc, HeapAllocator(), state);
     EXPECT_EQ(0u, third->chip->ReadMailbox(0));
 }
 
