@@ -58,6 +58,7 @@ void Reset() {
     s.perTag.clear();
     s.faults.clear();
     s.nameFaults.clear();
+    s.configFailure = STATUS_UNSUCCESSFUL;
     for (void* e : s.logEntries)
         free(e);
     s.logEntries.clear();
@@ -128,10 +129,16 @@ void FailCreateDevice(const std::wstring& name, NTSTATUS status) {
     S().nameFaults[Lower(name)] = status;
 }
 
+void FailConfigWith(NTSTATUS status) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().configFailure = status;
+}
+
 void ClearFaults() {
     std::lock_guard<std::recursive_mutex> g(S().mu);
     S().faults.clear();
     S().nameFaults.clear();
+    S().configFailure = STATUS_UNSUCCESSFUL;
 }
 
 const std::vector<LogEntry>& EventLog() {

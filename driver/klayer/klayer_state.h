@@ -80,6 +80,7 @@ struct State {
     std::map<ULONG, std::pair<size_t, size_t>> perTag; // blocks, bytes
     std::map<Fault, FaultPlan> faults;
     std::map<std::wstring, NTSTATUS> nameFaults;
+    NTSTATUS configFailure = STATUS_UNSUCCESSFUL;
     std::vector<LogEntry> log;
     std::set<void*> logEntries;
     std::vector<Delay> delays;

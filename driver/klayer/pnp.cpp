@@ -19,7 +19,10 @@ NTSTATUS NTAPI BusPnp(PDEVICE_OBJECT pdo, PIRP irp) {
         if (p.WhichSpace != PCI_WHICHSPACE_CONFIG) {
             status = STATUS_NOT_SUPPORTED;
             irp->IoStatus.Information = 0;
-        } else if (Inject(read ? Fault::ConfigRead : Fault::ConfigWrite) || !cfg) {
+        } else if (Inject(read ? Fault::ConfigRead : Fault::ConfigWrite)) {
+            status = S().configFailure;
+            irp->IoStatus.Information = 0;
+        } else if (!cfg) {
             status = STATUS_UNSUCCESSFUL;
             irp->IoStatus.Information = 0;
         } else {
