@@ -8,6 +8,7 @@
 #include "ToolWindowOpen.h"
 
 #include "C7420MsgQueueDlg.h"
+#include "C7460EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -51,6 +52,9 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
     {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register, nullptr},
+    // The serial EEPROM editors, opened by "Serial Eeprom" and Edit Values.
+    {WT_7460_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

@@ -1,0 +1,10 @@
+// The field tables of the serial EEPROM editors.
+#pragma once
+
+#include "EepromEditor.h"
+
+namespace eeprom {
+
+extern const EepromEditorDesc k7460Eeprom;
+
+} // namespace eeprom
