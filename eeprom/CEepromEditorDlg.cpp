@@ -68,6 +68,7 @@ BOOL CEepromEditorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (id == d.loadButton) return OnLoadFile(), TRUE;
         if (id == d.saveButton) return OnSaveAs(), TRUE;
         if (id == d.writeButton) return WriteEeprom(), TRUE;
+        if (id == d.moreButton && d.moreButton) return m_editor.ShowClockNote(), TRUE;
     }
     if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
         if (id == d.okButton && d.okButton) return OnOK(), TRUE;

@@ -9,6 +9,7 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "C7460EepromDlg.h"
+#include "CIop730EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -55,6 +56,8 @@ const ToolWindowRow kToolWindows[] = {
     // The serial EEPROM editors, opened by "Serial Eeprom" and Edit Values.
     {WT_7460_EEPROM, 0, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},
+    {WT_IOP730_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730EepromDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

@@ -44,7 +44,36 @@ struct EepromEditorDesc {
     UINT cancelButton;
     UINT writeButton, loadButton, saveButton;
     bool offlineNote;
+    // The IOP730's clock frequency at offset 100h (0: none) and its "&More >>" button.
+    UINT clockEdit, clockStatic, moreButton;
 };
+
+// The IOP730's clock frequency: kilohertz as eight BCD digits.
+constexpr int kIop730ClockOffset = 0x100;
+constexpr int kIop730RefreshOffset = 0xB4;
+uint32_t BcdToDecimal(uint32_t bcd); // 0 when a nibble is above 9
+uint32_t DecimalToBcd(uint32_t number);
+// A clock text in megahertz, parsed exactly: the integer part times 1000 plus up to three
+// fraction digits (more are dropped). Invalid: empty, or any character but digits and one ".".
+enum class ClockText { Ok, Invalid, OutOfRange };
+ClockText ParseClockText(const char* text, uint32_t* kHz);
+// "%2.3f" of kilohertz / 1000, without floating point.
+std::string ClockTextOf(uint32_t kHz);
+// The refresh note for the clock and the value at B4h; empty when none is due.
+std::string RefreshNote(uint32_t kHz, uint32_t refreshValue);
+
+inline constexpr char kClockInvalidText[] =
+    "ERROR: You entered an invalid value for IOP730 Clock Frequency, please check your value!\n";
+inline constexpr char kClockRangeText[] =
+    "ERROR: The IOP730 Clock Frequency is invalid. The value\nmust be between 0 and 100 MHz "
+    "(0.001 to 99.999).";
+inline constexpr char kClockMoreNote[] =
+    "NOTE:\n      This value must be the exact frequency of the external system clock of the "
+    "IOP730.\n      It is used by the local code to calculate the serial port baud rate.\n      "
+    "The number should be in the range between 0 and 100 MHz (0.001 to 99.999).\n\n      For "
+    "example:\n          60        =  60.000 MHz\n          40.03   =  40.030 MHz\n          "
+    "66.666 =  66.666 MHz\n";
+std::string ClockReadInvalidText(uint32_t value);
 
 inline constexpr char kOfflineNote[] = "NOTE: To display default values, load file 'default.eep'.";
 inline constexpr char kUnsupportedTypePrompt[] =
@@ -83,9 +112,12 @@ public:
     void CollectValues();
     bool IsHexValid(UINT edit);
     bool ValidateHexFields();
+    // The clock edit: a number within range (write) or just a number (save).
+    bool ValidateClock(bool rangeToo = true);
     // Check, collect, convert and write; on success the device buffer holds what was written.
     bool WriteEeprom();
     void ShowOffsetLabels(bool eepromOffsets);
+    void ShowClockNote() { m_port.Message(kClockMoreNote, regwin::kMbOk); }
 
     // Load File and Save As on a path the user chose; the messages go through the port.
     bool LoadFile(const std::string& path);
@@ -97,6 +129,7 @@ public:
 
 private:
     const EepromField* Field(UINT edit) const;
+    bool HexEditsValid();
     void SetValue(int offset, uint32_t v);
 
     const EepromEditorDesc& m_desc;

@@ -6,5 +6,6 @@
 namespace eeprom {
 
 extern const EepromEditorDesc k7460Eeprom;
+extern const EepromEditorDesc kIop730Eeprom;
 
 } // namespace eeprom

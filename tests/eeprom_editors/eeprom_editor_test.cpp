@@ -241,3 +241,177 @@ TEST(EepromTypes, TypeStaticTexts) {
 }
 
 } // namespace
+
+namespace {
+
+using eeprom::ClockText;
+
+// An IOP730 image with a valid clock (BCD kilohertz) and the refresh interval it calls for.
+std::vector<uint8_t> RandomIopImage(unsigned seed, uint32_t clockBcd) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> image(kEepromSizeIop730);
+    for (auto& b : image)
+        b = uint8_t(rng());
+    uint32_t kHz = eeprom::BcdToDecimal(clockBcd);
+    uint32_t refresh = uint32_t(rng()) & ~(0x7FFu << 12);
+    refresh |= (kHz * 15625 / 1000000) << 12;
+    // word order: high half first
+    auto put = [&](int off, uint32_t v) {
+        image[off] = uint8_t(v >> 16), image[off + 1] = uint8_t(v >> 24);
+        image[off + 2] = uint8_t(v), image[off + 3] = uint8_t(v >> 8);
+    };
+    put(0x100, clockBcd);
+    put(0xB4, refresh);
+    return image;
+}
+
+TEST(Iop730Clock, EveryThreeDecimalTextStoresItsExactBcd) {
+    for (uint32_t k = 1; k < 100000; ++k) {
+        const std::string text = eeprom::ClockTextOf(k);
+        uint32_t parsed = 0;
+        ASSERT_EQ(eeprom::ParseClockText(text.c_str(), &parsed), ClockText::Ok) << text;
+        ASSERT_EQ(parsed, k) << text;
+        ASSERT_EQ(eeprom::BcdToDecimal(eeprom::DecimalToBcd(k)), k);
+    }
+    EXPECT_EQ(eeprom::DecimalToBcd(66666), 0x00066666u);
+    EXPECT_EQ(eeprom::BcdToDecimal(0x0006666A), 0u);
+}
+
+TEST(Iop730Clock, TextsAndTheirMessages) {
+    struct Case {
+        const char* text;
+        ClockText result;
+        uint32_t kHz;
+    } cases[] = {
+        {"66.666", ClockText::Ok, 66666},     {"1.001", ClockText::Ok, 1001},
+        {"60", ClockText::Ok, 60000},         {"40.03", ClockText::Ok, 40030},
+        {".5", ClockText::Ok, 500},           {"100", ClockText::OutOfRange, 100000},
+        {"0.0005", ClockText::OutOfRange, 0}, {"0", ClockText::OutOfRange, 0},
+        {"66,666", ClockText::Invalid, 0},    {"", ClockText::Invalid, 0},
+        {"1.2.3", ClockText::Invalid, 0},     {"-1", ClockText::Invalid, 0},
+        {"1e3", ClockText::Invalid, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t k = 12345;
+        EXPECT_EQ(eeprom::ParseClockText(c.text, &k), c.result) << c.text;
+        if (c.result != ClockText::Invalid) EXPECT_EQ(k, c.kHz) << c.text;
+    }
+    // Through the editor: the message that blocks the write, and the focus on the clock.
+    for (const Case& c : cases) {
+        Editor e(eeprom::kIop730Eeprom, kEepromModePci);
+        e.eeprom.chip = RandomIopImage(1, 0x00066666);
+        e.Open();
+        e.port.texts[IDC_EIOP_CLOCK] = c.text;
+        e.port.messages.clear();
+        const bool ok = e.editor.WriteEeprom();
+        EXPECT_EQ(ok, c.result == ClockText::Ok) << c.text;
+        if (c.result == ClockText::Ok) continue;
+        ASSERT_FALSE(e.port.messages.empty()) << c.text;
+        EXPECT_EQ(e.port.messages[0], c.result == ClockText::Invalid ? eeprom::kClockInvalidText
+                                                                     : eeprom::kClockRangeText);
+        EXPECT_EQ(e.port.focus, UINT(IDC_EIOP_CLOCK));
+        EXPECT_EQ(e.eeprom.writes, 0);
+    }
+}
+
+TEST(Iop730Clock, RefreshNoteThresholds) {
+    struct Case {
+        uint32_t kHz, m;
+        bool note;
+    } cases[] = {
+        {66666, 1041, false}, {66666, 1070, false}, {66666, 1071, true}, {66666, 942, false},
+        {66666, 941, true},   {5000, 107, false},   {5000, 108, true},   {5000, 0, false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t value = 0xA0000ABC | (c.m << 12);
+        const std::string note = eeprom::RefreshNote(c.kHz, value);
+        EXPECT_EQ(!note.empty(), c.note) << c.kHz << " " << c.m;
+        if (c.note && c.kHz == 66666) {
+            EXPECT_NE(note.find("1041 = 15.625 us * 66.666 MHz"), std::string::npos) << note;
+            EXPECT_NE(note.find("0xA0411ABC"), std::string::npos) << note;
+        }
+    }
+}
+
+TEST(Iop730Show, ClockShownAndInvalidClockReported) {
+    Editor e(eeprom::kIop730Eeprom, kEepromModeSerial);
+    e.eeprom.chip = RandomIopImage(2, 0x00066666);
+    e.Open();
+    EXPECT_EQ(e.port.texts[IDC_EIOP_CLOCK], "66.666");
+    EXPECT_TRUE(e.port.messages.empty());
+
+    Editor bad(eeprom::kIop730Eeprom, kEepromModePci);
+    bad.eeprom.chip = RandomIopImage(2, 0x0006666A);
+    bad.Open();
+    ASSERT_EQ(bad.port.messages.size(), 1u);
+    EXPECT_EQ(bad.port.messages[0], eeprom::ClockReadInvalidText(0x0006666A));
+    EXPECT_NE(bad.port.messages[0].find("(0x6666a)"), std::string::npos);
+    EXPECT_EQ(bad.port.texts[IDC_EIOP_CLOCK], "66.666");
+
+    Editor offline(eeprom::kIop730Eeprom, kEepromModeNone);
+    offline.Open();
+    EXPECT_TRUE(offline.port.messages.empty());
+    EXPECT_EQ(offline.port.texts[IDC_EIOP_CLOCK], "0.000");
+    // A zeroed image saves as zeros: the clock needs only to be a number.
+    const std::string file = ::testing::TempDir() + "iop_zero.eep";
+    ASSERT_TRUE(offline.editor.SaveAs(file, 1));
+    EXPECT_EQ(ReadAll(file), std::vector<uint8_t>(kEepromSizeIop730, 0));
+}
+
+class Iop730Modes : public ::testing::TestWithParam<int> {};
+
+TEST_P(Iop730Modes, UnchangedEditsWriteTheImageBackAndSaveTheSameFile) {
+    const std::string file = ::testing::TempDir() + "iop_" + std::to_string(GetParam()) + ".eep";
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        Editor e(eeprom::kIop730Eeprom, GetParam());
+        const auto image = RandomIopImage(seed, 0x00033333);
+        e.Show(image, file);
+        EXPECT_TRUE(e.port.messages.empty());
+        if (GetParam() != kEepromModeNone) {
+            ASSERT_TRUE(e.editor.WriteEeprom());
+            EXPECT_EQ(e.eeprom.chip, image) << "seed " << seed;
+        }
+        ASSERT_TRUE(e.editor.SaveAs(file, 1));
+        EXPECT_EQ(ReadAll(file), image) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Iop730Modes,
+                         ::testing::Values(kEepromModeNone, kEepromModePci, kEepromModeSerial));
+
+TEST(Iop730Files, FileWithoutClockGetsTheDefault) {
+    Editor e(eeprom::kIop730Eeprom, kEepromModePci);
+    e.Open();
+    auto image = RandomIopImage(4, 0x00012345);
+    image.resize(kEepromSizeIop730NoClock);
+    const std::string file = ::testing::TempDir() + "iop256.eep";
+    WriteAll(file, image);
+    e.port.messages.clear();
+    ASSERT_TRUE(e.editor.LoadFile(file));
+    ASSERT_FALSE(e.port.messages.empty());
+    EXPECT_EQ(e.port.messages[0], kIop730NoClockMessage);
+    EXPECT_EQ(e.port.texts[IDC_EIOP_CLOCK], "66.666");
+}
+
+TEST(Iop730Collect, JoinedHalvesKeepTheirPlaces) {
+    Editor e(eeprom::kIop730Eeprom, kEepromModeSerial);
+    e.eeprom.chip = RandomIopImage(5, 0x00066666);
+    e.Open();
+    e.port.texts[IDC_EIOP_MIN_GNT] = "12";
+    e.port.texts[IDC_EIOP_INT_LINE] = "3";
+    e.port.texts[IDC_EIOP_DEVICE_ID] = "0730";
+    e.port.texts[IDC_EIOP_VENDOR_ID] = "10B5";
+    e.editor.LimitEdits();
+    e.editor.CollectValues(); // serial mode: the working image stays in serial order
+    EXPECT_EQ(e.editor.Value(0xE4), 0x00120003u);
+    EXPECT_EQ(e.editor.Value(0xD4), 0x073010B5u);
+    EXPECT_EQ(e.port.limits[IDC_EIOP_MIN_GNT], 4);
+    EXPECT_EQ(e.port.limits[IDC_EIOP_CLOCK], 6);
+    e.editor.ShowOffsetLabels(false);
+    EXPECT_EQ(e.port.texts[IDC_EIOP_V24_AT], "(100h)");
+    EXPECT_EQ(e.port.texts[IDC_EIOP_V63_AT], "(80h)");
+    EXPECT_EQ(e.port.texts[IDC_EIOP_CLOCK_AT], "(------)");
+    EXPECT_EQ(eeprom::kIop730Eeprom.orderCount, 67);
+}
+
+} // namespace

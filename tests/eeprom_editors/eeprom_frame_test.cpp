@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "C7460EepromDlg.h"
+#include "CIop730EepromDlg.h"
 #include "SimLog.h"
 
 namespace {
@@ -76,7 +77,9 @@ protected:
     // The part's contents as the chip holds them (word order).
     static std::vector<uint8_t> Chip(uint32_t size) {
         std::vector<uint8_t> out(size);
-        EXPECT_EQ(VekSerialEepromRead(theApp.m_hDevice, 1, out.data(), size), U32(ApiSuccess));
+        EXPECT_EQ(VekSerialEepromRead(theApp.m_hDevice, theApp.m_CurrentDevice.m_nEepromType,
+                                      out.data(), size),
+                  U32(ApiSuccess));
         return out;
     }
 };
@@ -110,6 +113,39 @@ TEST_F(EepromEditorFrame, CommandAndToolbarOpenThe7460EditorWithOneRead) {
     guitest::Pump(50);
     EXPECT_EQ(Window(WT_7460_EEPROM), nullptr);
     EXPECT_TRUE(EepromCalls().empty());
+}
+
+TEST_F(EepromEditorFrame, TheIop730EditorOpensWithOneReadAndAppliesOneWrite) {
+    UseBoard("board iop730 device=0730 bus=1 slot=10 location=Iop730-0 eeprom=93CS66\n"
+             "eeprom32 0C 11223344\n"
+             "eeprom32 100 00066666\n",
+             2);
+    ClickToolbar(ID_SERIAL_EEPROM);
+    HWND dlg = Window(WT_IOP730_EEPROM);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(EepromCalls(), Lines({"EepromRead 2 104"}));
+    EXPECT_EQ(Text(dlg, IDC_EIOP_V03), "11223344");
+    PickMenu(ID_SERIAL_EEPROM);
+    EXPECT_EQ(EepromCalls(), Lines({"EepromRead 2 104"}));
+    // Apply writes once and keeps the window; the bytes at 0Ch come back in word order.
+    ::SetDlgItemTextA(dlg, IDC_EIOP_V04, "A1B2C3D4");
+    simlog::Clear();
+    Click(dlg, IDC_EIOP_APPLY);
+    EXPECT_EQ(EepromCalls(), Lines({"EepromWrite 2 104"}));
+    EXPECT_EQ(Window(WT_IOP730_EEPROM), dlg);
+    std::vector<uint8_t> chip = Chip(kEepromSizeIop730);
+    EXPECT_EQ(std::vector<uint8_t>(chip.begin() + 0x0C, chip.begin() + 0x14),
+              (std::vector<uint8_t>{0x22, 0x11, 0x44, 0x33, 0xB2, 0xA1, 0xD4, 0xC3}));
+    EXPECT_EQ(std::vector<uint8_t>(chip.begin() + 0x100, chip.begin() + 0x104),
+              (std::vector<uint8_t>{0x06, 0x00, 0x66, 0x66}));
+    // A failed read opens nothing.
+    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    guitest::Pump(50);
+    ASSERT_EQ(Window(WT_IOP730_EEPROM), nullptr);
+    guitest::MessageBoxRecorder boxes;
+    VekSimInjectStatus("SerialEepromRead", ApiFailed, 1);
+    PickMenu(ID_SERIAL_EEPROM);
+    EXPECT_EQ(Window(WT_IOP730_EEPROM), nullptr);
 }
 
 TEST_F(EepromEditorFrame, WriteSendsTheImageInWordOrderAndOkCloses) {

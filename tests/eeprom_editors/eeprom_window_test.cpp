@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "C7460EepromDlg.h"
+#include "CIop730EepromDlg.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "SimLog.h"
@@ -31,10 +32,10 @@ protected:
         theApp.m_nConnectionMode = MODE_NONE;
         VekSimClearInjections();
     }
-    void Use(const char* bus) {
+    void Use(const char* bus, int eepromType = 1) {
         simlog::LoadBus(bus);
         ASSERT_TRUE(theApp.ScanForDevices());
-        theApp.m_CurrentDevice.m_nEepromType = 1;
+        theApp.m_CurrentDevice.m_nEepromType = uint32_t(eepromType);
     }
     template <class T> T* Open() {
         T* dlg = new T(nullptr);
@@ -83,6 +84,59 @@ TEST_F(EepromWindow, The7460FileUtility) {
     EXPECT_EQ(guitest::ItemText(hwnd, IDC_E7460_DEVICE_ID), "0000");
     EXPECT_EQ(guitest::ClippedControls(hwnd), Lines{});
     EXPECT_FALSE(guitest::Screenshot(hwnd, "eeprom_7460_file_utility").empty());
+}
+
+TEST_F(EepromWindow, TheIop730EditorFitsItsTextsInBothOffsetModes) {
+    Use("board iop730 device=0730 bus=1 slot=10 location=Iop730-0 eeprom=93CS66\n"
+        "eeprom32 D4 073010B5\n"
+        "eeprom32 B4 00411000\n"
+        "eeprom32 100 00066666\n",
+        2);
+    guitest::MessageBoxRecorder boxes;
+    ASSERT_NE(Open<CIop730EepromDlg>(), nullptr);
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_CLOCK), "66.666");
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_DEVICE_ID), "0730");
+    EXPECT_EQ(guitest::ClippedControls(hwnd), Lines{});
+    EXPECT_FALSE(guitest::Screenshot(hwnd, "eeprom_iop730_offsets").empty());
+    Click(IDC_EIOP_SHOW_MAPPING);
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_CLOCK_AT), "(------)");
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_V24_AT), "(100h)");
+    EXPECT_EQ(guitest::ClippedControls(hwnd), Lines{});
+    EXPECT_FALSE(guitest::Screenshot(hwnd, "eeprom_iop730_mapping").empty());
+    Click(IDC_EIOP_MORE);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_STREQ(boxes.calls[0].text, eeprom::kClockMoreNote);
+    // An invalid clock blocks Apply; the editor stays open and nothing is written.
+    ::SetDlgItemTextA(hwnd, IDC_EIOP_CLOCK, "100");
+    simlog::Clear();
+    Click(IDC_EIOP_APPLY);
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_STREQ(boxes.calls[1].text, eeprom::kClockRangeText);
+    EXPECT_TRUE(simlog::Matching("EepromWrite").empty());
+    ::SetDlgItemTextA(hwnd, IDC_EIOP_CLOCK, "33.333");
+    Click(IDC_EIOP_OK); // the refresh note, then the write and the close
+    ASSERT_EQ(boxes.calls.size(), 3u);
+    EXPECT_NE(std::string(boxes.calls[2].text).find("520 = 15.625 us * 33.333 MHz"),
+              std::string::npos);
+    EXPECT_EQ(simlog::Matching("EepromWrite"), Lines{"EepromWrite 2 104"});
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+TEST_F(EepromWindow, TheIop730FileUtilityShowsTheNote) {
+    theApp.m_nConnectionMode = MODE_NONE;
+    guitest::MessageBoxRecorder boxes;
+    ASSERT_NE(Open<CIop730EepromDlg>(), nullptr);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_STREQ(boxes.calls[0].text, eeprom::kOfflineNote);
+    char title[64] = "";
+    ::GetWindowTextA(hwnd, title, sizeof title);
+    EXPECT_STREQ(title, "EEPROM File Utility - IOP730");
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_CLOCK), "0.000");
+    EXPECT_EQ(guitest::ItemText(hwnd, IDC_EIOP_CANCEL), "&Close");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, IDC_EIOP_APPLY)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hwnd, IDC_EIOP_OK)));
+    EXPECT_FALSE(guitest::Screenshot(hwnd, "eeprom_iop730_file_utility").empty());
 }
 
 } // namespace
