@@ -56,6 +56,9 @@ protected:
 };
 
 TEST_F(ConsolePane, EnteredBytesShowInTheDump) {
+    // A new pane shows its prompt on the first line.
+    EXPECT_EQ(Line(console, 0), "&");
+    EXPECT_EQ(console->Screen().VerticalPosition(), 0);
     const uint32_t s0 = console->Variables().Values().s[0];
     ASSERT_NE(s0, 0xFFFFFFFFu);
     ASSERT_TRUE(console->Variables().InWindow(s0, 1));

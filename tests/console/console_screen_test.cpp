@@ -169,6 +169,10 @@ TEST_F(ScreenFixture, OutputBelowTheWindowScrollsItDown) {
     s.VerticalScroll(kScrollTop);
     s.ShowCursorLine(); // after a font change
     EXPECT_EQ(s.VerticalPosition(), (30 - 20 + 1) * 16);
+    // Before the window has a height (at creation) the font change keeps the top in view.
+    s.Reset(false);
+    s.ShowCursorLine();
+    EXPECT_EQ(s.VerticalPosition(), 0);
 }
 
 TEST_F(ScreenFixture, PaintRangeClipsToTheGrid) {

@@ -198,7 +198,8 @@ void ConsoleScreen::ShowCursorLine() {
     std::lock_guard<std::mutex> g(m_lock);
     int visible = m_clientHeight / m_charHeight;
     VScroll(kScrollTop, 0);
-    if (m_line >= visible)
+    // A window without height yet shows no line: the top it is.
+    if (visible > 0 && m_line >= visible)
         for (int n = m_line - visible; n >= 0; --n)
             VScroll(kScrollLineDown, 0);
 }
