@@ -26,6 +26,7 @@ ON_WM_HSCROLL()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_SETFOCUS()
+ON_WM_TIMER()
 ON_COMMAND(ID_FILE_CLEAR, &CKeltraView::OnFileClear)
 ON_MESSAGE(WM_CONSOLE_PUTTEXT, &CKeltraView::OnPutText)
 ON_MESSAGE(WM_CONSOLE_REFRESHVARS, &CKeltraView::OnRefreshVars)
@@ -107,7 +108,6 @@ void CKeltraView::OnSize(UINT, int cx, int cy) {
 }
 
 void CKeltraView::ApplyScreenChanges() {
-    m_bChangePosted = false;
     ScreenChanges c = Screen().TakeChanges();
     keltra::console::ConsoleScreen& s = Screen();
     const int vMax = s.VerticalMaximum(), hMax = s.HorizontalMaximum();
@@ -137,8 +137,18 @@ void CKeltraView::ScreenChanged() {
 }
 
 LRESULT CKeltraView::OnScreenChanged(WPARAM, LPARAM) {
+    // Further changes wait for the timer: at most one repaint per period, however fast the
+    // command thread writes.
     ApplyScreenChanges();
+    SetTimer(kRepaintTimer, kRepaintPeriodMs);
     return 0;
+}
+
+void CKeltraView::OnTimer(UINT_PTR id) {
+    if (id != kRepaintTimer) return;
+    KillTimer(kRepaintTimer);
+    m_bChangePosted = false;
+    ApplyScreenChanges();
 }
 
 void CKeltraView::Beep() {

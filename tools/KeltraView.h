@@ -63,6 +63,9 @@ protected:
     LRESULT OnVarsStale(WPARAM wParam, LPARAM lParam);
     LRESULT OnStopRepeat(WPARAM wParam, LPARAM lParam);
     LRESULT OnScreenChanged(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR id);
+    static constexpr UINT_PTR kRepaintTimer = 1;
+    static constexpr UINT kRepaintPeriodMs = 20;
 
     // The scroll keys common to both panes; false for other keys.
     bool ScrollKey(UINT key);

@@ -139,6 +139,29 @@ TEST_F(ConsolePane, TerminalIsGreyAndDeafInPciMode) {
     EXPECT_FALSE(guitest::Screenshot(frame->m_hWnd, "console_terminal_pci").empty());
 }
 
+TEST_F(ConsolePane, MessagesOfTheFrame) {
+    // Text only through the view's own queue: a pointer from a sender is never read.
+    EXPECT_EQ(console->SendMessage(WM_CONSOLE_PUTTEXT, WPARAM(0x10), 500), 0);
+    EXPECT_EQ(Line(console, 0), "&");
+    console->PutText("queued");
+    guitest::Pump(50);
+    EXPECT_EQ(Line(console, 0), "&queued");
+    EXPECT_EQ(console->SendMessage(WM_CONSOLE_VARSSTALE), 0);
+    EXPECT_TRUE(console->Variables().IsStale());
+    EXPECT_EQ(console->SendMessage(WM_CONSOLE_REFRESHVARS, 1), 0);
+    EXPECT_FALSE(console->Variables().IsStale());
+    EXPECT_EQ(console->SendMessage(WM_CONSOLE_STOPREPEAT), 0); // nothing repeats
+    EXPECT_EQ(console->Screen().CursorLine(), 0);
+    // Activating the console outside serial mode leaves no serial output view.
+    CHyperTerminalView* terminal = frame->m_pTerminalView;
+    theApp.m_SerialAccess.SetOutputView(terminal);
+    frame->SetActiveView(terminal);
+    frame->SetActiveView(console);
+    guitest::Pump(50);
+    EXPECT_EQ(theApp.m_SerialAccess.m_pOutputView, nullptr);
+    EXPECT_EQ(Pane(1), "Active Pane: Lower");
+}
+
 TEST_F(ConsolePane, DestroyingTheFrameDuringARepeatEndsCleanly) {
     Type(console, "db s0 r\r");
     guitest::Pump(700);
