@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "ConsoleAccess.h"
+#include "ConsolePrint.h"
 #include "Keltra.h"
 #include "KeltraDoc.h"
+#include "Print.h"
 #include "resource.h"
 
 using keltra::console::ConsoleSession;
@@ -28,6 +30,10 @@ ON_WM_CHAR()
 ON_WM_SETFOCUS()
 ON_WM_TIMER()
 ON_COMMAND(ID_FILE_CLEAR, &CKeltraView::OnFileClear)
+ON_COMMAND(ID_FILE_PRINT, &CKeltraView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CKeltraView::OnFilePrintDirect)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CKeltraView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT_SETUP, &CKeltraView::OnFilePrintSetup)
 ON_MESSAGE(WM_CONSOLE_PUTTEXT, &CKeltraView::OnPutText)
 ON_MESSAGE(WM_CONSOLE_REFRESHVARS, &CKeltraView::OnRefreshVars)
 ON_MESSAGE(WM_CONSOLE_VARSSTALE, &CKeltraView::OnVarsStale)
@@ -295,4 +301,51 @@ LRESULT CKeltraView::OnVarsStale(WPARAM, LPARAM) {
 LRESULT CKeltraView::OnStopRepeat(WPARAM, LPARAM) {
     m_pSession->StopRepeat();
     return 0;
+}
+
+void CKeltraView::OnFilePrint() {
+    PrintView(this, FALSE);
+}
+
+void CKeltraView::OnFilePrintDirect() {
+    PrintView(this, TRUE);
+}
+
+void CKeltraView::OnFilePrintPreview() {
+    m_pPreview = PreviewView(this);
+}
+
+void CKeltraView::OnFilePrintSetup() {
+    PrintSetupDialog(theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : m_hWnd);
+}
+
+BOOL CKeltraView::OnPreparePrinting(CPrintInfo* info) {
+    const int lines = keltra::console::PrintLinesPerPage(Screen().Font().lfHeight);
+    info->SetMaxPage(UINT(keltra::console::PrintPageCount(Screen().CursorLine(), lines)));
+    return DoPreparePrinting(info);
+}
+
+void CKeltraView::OnPrint(HDC dc, CPrintInfo* info) {
+    m_rectPrint = info->m_rectDraw;
+    LOGFONTA f = *GetScreenFont();
+    f.lfFaceName[LF_FACESIZE - 1] = 0;
+    const int lines = keltra::console::PrintLinesPerPage(f.lfHeight);
+    f.lfHeight = keltra::console::PrintFontHeight(f.lfHeight);
+    HFONT font = ::CreateFontIndirectA(&f);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(dc, &tm);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, 0);
+    int first = 0, last = 0;
+    keltra::console::PrintPageLines(int(info->m_nCurPage), Screen().CursorLine(), lines, &first,
+                                    &last);
+    int y = 10;
+    for (int line = first; line <= last; ++line) {
+        std::string cells = Screen().Cells(line);
+        ::TextOutA(dc, 10, y, cells.data(), int(cells.size()));
+        y += tm.tmHeight + tm.tmExternalLeading;
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
 }

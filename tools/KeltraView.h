@@ -42,6 +42,11 @@ public:
     virtual int PaneNumber() const { return 1; }
     void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
     void OnDraw(HDC dc) override;
+    // Prints the screen down to the cursor line.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnPrint(HDC dc, CPrintInfo* info) override;
+    // The preview window of the last Print Preview (tests), or nullptr.
+    CWnd* m_pPreview = nullptr;
 
 protected:
     explicit CKeltraView(keltra::console::ScreenVariant variant);
@@ -58,6 +63,10 @@ protected:
     void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnSetFocus(CWnd* old);
     void OnFileClear();
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
     LRESULT OnPutText(WPARAM wParam, LPARAM lParam);
     LRESULT OnRefreshVars(WPARAM wParam, LPARAM lParam);
     LRESULT OnVarsStale(WPARAM wParam, LPARAM lParam);
@@ -81,6 +90,7 @@ protected:
     std::shared_ptr<keltra::console::ConsoleSession> m_pSession;
     HFONT m_hFont = nullptr;
     BOOL m_bActive = FALSE;
+    RECT m_rectPrint{};
     std::atomic<bool> m_bChangePosted{false};
     int m_nShownVertical = 0, m_nShownHorizontal = 0;
     std::mutex m_queueLock;

@@ -162,6 +162,29 @@ TEST_F(ConsolePane, MessagesOfTheFrame) {
     EXPECT_EQ(Pane(1), "Active Pane: Lower");
 }
 
+TEST_F(ConsolePane, PreviewOfATwoPageScreen) {
+    for (int i = 1; i <= 80; ++i)
+        console->PutText(("line " + std::to_string(i) + "\r").c_str());
+    guitest::Pump(100);
+    ASSERT_EQ(console->Screen().CursorLine(), 80); // 71 lines per page at height 14
+    frame->SetActiveView(console);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_PREVIEW, 0), 0);
+    guitest::Pump(100);
+    ASSERT_NE(console->m_pPreview, nullptr);
+    HWND preview = console->m_pPreview->m_hWnd;
+    EXPECT_EQ(std::string(console->m_pPreview->GetWindowText()), "Print Preview - Page 1 of 2");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview, 3))); // Prev on the first page
+    EXPECT_FALSE(guitest::Screenshot(preview, "console_preview_page1").empty());
+    ::SendMessageA(preview, WM_COMMAND, MAKEWPARAM(2, BN_CLICKED), 0); // Next
+    guitest::Pump(50);
+    EXPECT_EQ(std::string(console->m_pPreview->GetWindowText()), "Print Preview - Page 2 of 2");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(preview, 2)));
+    EXPECT_FALSE(guitest::Screenshot(preview, "console_preview_page2").empty());
+    ::SendMessageA(preview, WM_COMMAND, MAKEWPARAM(4, BN_CLICKED), 0); // Close
+    guitest::Pump(50);
+    EXPECT_FALSE(::IsWindow(preview));
+}
+
 TEST_F(ConsolePane, DestroyingTheFrameDuringARepeatEndsCleanly) {
     Type(console, "db s0 r\r");
     guitest::Pump(700);

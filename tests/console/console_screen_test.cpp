@@ -250,3 +250,33 @@ TEST(ScreenThreads, TwoWritersAndAPainterSeeWholeLines) {
 }
 
 } // namespace
+
+#include "ConsolePrint.h"
+
+namespace {
+
+TEST(ConsolePrint, PagesForEveryFontHeight) {
+    struct Case {
+        int height, printHeight, lines;
+    } cases[] = {
+        {14, 44, 71}, {-13, -43, 73}, {-30, -60, 52}, {-40, -70, 45}, {0, 30, 105}, {5000, 5030, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PrintFontHeight(c.height), c.printHeight) << c.height;
+        EXPECT_EQ(PrintLinesPerPage(c.height), c.lines) << c.height;
+    }
+    EXPECT_EQ(PrintPageCount(0, 71), 1); // the cursor on line 0: one page with line 0
+    EXPECT_EQ(PrintPageCount(70, 71), 1);
+    EXPECT_EQ(PrintPageCount(71, 71), 2);
+    int first = 0, last = 0;
+    PrintPageLines(1, 100, 71, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 70);
+    PrintPageLines(2, 100, 71, &first, &last);
+    EXPECT_EQ(first, 71);
+    EXPECT_EQ(last, 100);
+    PrintPageLines(1, 0, 71, &first, &last);
+    EXPECT_EQ(last, 0);
+}
+
+} // namespace
