@@ -222,12 +222,10 @@ TEST(ScreenThreads, TwoWritersAndAPainterSeeWholeLines) {
     s.Resize(640, 320);
     std::atomic<bool> done{false};
     auto writer = [&](char c) {
-        std::string line(99, c);
-        line += '\n';
-        for (int i = 0; i < 2000; ++i) {
-            s.SetColumn(0);
+        // One call writes a whole line: CR (column 0 only), 99 characters, LF.
+        std::string line = "\r" + std::string(99, c) + "\n";
+        for (int i = 0; i < 2000; ++i)
             s.PutChars(line.data(), int(line.size()), ScreenVariant::Terminal, false);
-        }
     };
     std::thread a(writer, 'a'), b(writer, 'b');
     int torn = 0;
