@@ -185,6 +185,29 @@ TEST_F(ConsolePane, PreviewOfATwoPageScreen) {
     EXPECT_FALSE(::IsWindow(preview));
 }
 
+TEST_F(ConsolePane, QuitClosesThroughTheFramesCloseAndMayBeCancelled) {
+    guitest::MessageBoxRecorder boxes;
+    boxes.Answer(IDCANCEL);
+    doc->SetModifiedFlag(TRUE);
+    Type(console, "quit\r");
+    ASSERT_TRUE(WaitIdle(console));
+    ASSERT_EQ(boxes.calls.size(), 1u); // the save prompt of the normal close
+    EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+    EXPECT_FALSE(console->Session().CommandRunning()); // cleared although the exit was cancelled
+    Type(console, "reg 0\r");
+    ASSERT_TRUE(WaitIdle(console));
+    EXPECT_FALSE(LineStarting(console, "00000000: ").empty());
+
+    doc->SetModifiedFlag(FALSE);
+    HWND main = frame->m_hWnd;
+    Type(console, "quit\r");
+    for (int i = 0; i < 100 && ::IsWindow(main); ++i)
+        guitest::Pump(20);
+    EXPECT_FALSE(::IsWindow(main));
+    theApp.m_pMainWnd = nullptr;
+    frametest::Drain();
+}
+
 TEST_F(ConsolePane, DestroyingTheFrameDuringARepeatEndsCleanly) {
     Type(console, "db s0 r\r");
     guitest::Pump(700);

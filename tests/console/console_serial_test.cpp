@@ -96,6 +96,14 @@ TEST_F(ConsoleSerial, TerminalKeysReachTheMonitorWhichEchoesThem) {
     guitest::Pump(200);
     EXPECT_EQ(terminal->Screen().LineText(0), "hello"); // the monitor's echo, nothing local
     EXPECT_FALSE(guitest::Screenshot(frame->m_hWnd, "console_terminal_serial").empty());
+    // A transfer holding the link gets no keys.
+    theApp.m_SerialAccess.m_nReaderMode = READER_XMODEM;
+    Type(terminal, "x");
+    theApp.m_SerialAccess.m_nReaderMode = READER_TERMINAL;
+    Type(terminal, "y");
+    ASSERT_TRUE(PumpUntil([&] { return terminal->Screen().LineText(0).size() >= 6; }));
+    guitest::Pump(200);
+    EXPECT_EQ(terminal->Screen().LineText(0), "helloy");
     // Activating the console keeps the terminal as the output view in serial mode.
     frame->SetActiveView(console);
     guitest::Pump(50);
