@@ -5,6 +5,7 @@
 #include "Keltra.h"
 #include "KeltraDoc.h"
 #include "KeltraView.h"
+#include "PendingEdits.h"
 #include "SplashWnd.h"
 #include "StartupText.h"
 #include "resource.h"
@@ -104,6 +105,18 @@ BOOL CMainFrame::DestroyWindow() {
     if (static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess) == &theApp.m_SerialAccess)
         theApp.m_SerialAccess.ClosePort();
     return CDocFrameWnd::DestroyWindow();
+}
+
+BOOL CMainFrame::CanCloseFrame() {
+    for (int type = WT_FIRST; type <= WT_LAST; ++type) {
+        ToolWindowSlot* slot = m_Registry.Slot(type);
+        auto* window = slot ? static_cast<CWnd*>(slot->m_pWindow) : nullptr;
+        auto* edits = dynamic_cast<CPendingEdits*>(window);
+        if (!edits) continue;
+        ActivateToolWindow(window); // the question is about this window
+        if (!edits->ResolvePendingEdits()) return FALSE;
+    }
+    return TRUE;
 }
 
 void CMainFrame::OnAppExit() {

@@ -101,6 +101,8 @@ public:
     LOGFONTA* GetActivePaneFont() const;
 
     BOOL DestroyWindow() override;
+    // Each open tool window with edits waiting for an Apply answers its Cancel question first.
+    BOOL CanCloseFrame() override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
 

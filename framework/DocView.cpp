@@ -233,6 +233,7 @@ void CDocFrameWnd::OnSize(UINT, int, int) {
 }
 
 void CDocFrameWnd::OnClose() {
+    if (!CanCloseFrame()) return;
     for (CView* v : std::vector<CView*>{m_pActiveView})
         if (v && v->GetDocument() && !v->GetDocument()->SaveModified()) return;
     DestroyWindow();

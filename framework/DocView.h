@@ -75,6 +75,9 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
     virtual void ActivateFrame(int cmdShow = -1);
+    // Asked first when the frame is to close, before the document's own question: FALSE keeps
+    // it open.
+    virtual BOOL CanCloseFrame() { return TRUE; }
     virtual void RecalcLayout();
 
     CView* GetActiveView() const { return m_pActiveView; }

@@ -99,7 +99,13 @@ void CIop730MsgQueueDlg::OnOK() {
 }
 
 void CIop730MsgQueueDlg::OnCancel() {
-    if (m_regs.Cancel()) Close(2);
+    ResolvePendingEdits();
+}
+
+BOOL CIop730MsgQueueDlg::ResolvePendingEdits() {
+    if (!m_regs.Cancel()) return FALSE;
+    Close(2);
+    return TRUE;
 }
 
 void CIop730MsgQueueDlg::Close(int reason) {
