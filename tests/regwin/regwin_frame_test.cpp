@@ -220,8 +220,9 @@ TEST_F(FrameOpensWindow, ExitAsksAboutUnappliedEditsFirst) {
         ASSERT_FALSE(boxes.calls.empty());
         EXPECT_EQ(std::string(boxes.calls[0].text), regwin::kModifiedQuestion);
         EXPECT_EQ(boxes.calls.size(), c.askedSettings ? 2u : 1u);
-        if (boxes.calls.size() > 1)
+        if (boxes.calls.size() > 1) {
             EXPECT_EQ(std::string(boxes.calls[1].text).substr(0, settings.size()), settings);
+        }
         Lines writes;
         for (const auto& l : RegisterCalls())
             if (l.rfind("RegisterWrite", 0) == 0) writes.push_back(l);
