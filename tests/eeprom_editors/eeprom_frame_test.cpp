@@ -49,26 +49,7 @@ protected:
         guitest::Pump(50);
         simlog::Clear();
     }
-    void PickMenu(UINT id) {
-        frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        guitest::Pump(150);
-    }
-    void ClickToolbar(UINT id) {
-        HWND bar = frame->m_wndCommandBar.m_hWnd;
-        LRESULT index = ::SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
-        ASSERT_GE(index, 0) << id;
-        RECT r{};
-        ASSERT_TRUE(::SendMessageA(bar, TB_GETITEMRECT, WPARAM(index), LPARAM(&r)));
-        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ::PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageA(bar, WM_LBUTTONUP, 0, at);
-        guitest::Pump(150);
-    }
-    HWND Window(int type) const {
-        ToolWindowSlot* s = frame->GetToolWindowSlot(type);
-        CWnd* w = s ? static_cast<CWnd*>(s->m_pWindow) : nullptr;
-        return w ? w->m_hWnd : nullptr;
-    }
+    void ClickToolbar(UINT id) { ClickToolbarOf(frame->m_wndCommandBar.m_hWnd, id); }
     static std::string Text(HWND dlg, int id) { return guitest::ItemText(dlg, id); }
     static void Click(HWND dlg, int id) {
         ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));

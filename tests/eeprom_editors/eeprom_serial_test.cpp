@@ -52,8 +52,8 @@ protected:
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
     }
     void Connect(const std::string& options) {
-        ASSERT_TRUE(monitor.Start(MonitorCommand(kCom, "--board iop730 --eeprom-file " + unixPath +
-                                                           " " + options)));
+        ASSERT_TRUE(monitor.Start(
+            MonitorCommand(kCom, "--board iop730 --eeprom-file " + unixPath + " " + options)));
         ASSERT_TRUE(serial.Connect());
         theApp.m_pDeviceAccess = &serial;
         theApp.m_nConnectionMode = MODE_SERIAL;
