@@ -5,7 +5,9 @@
 // A type without a row has no window yet: its command does nothing.
 #include "ToolWindowOpen.h"
 
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 
 namespace {
@@ -20,6 +22,11 @@ const OpenerRow kOpeners[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
     {WT_IOP730_MSG_QUEUE,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+    // Local Configuration windows
+    {WT_7420_LOCAL_CONFIG,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
+    {WT_7440_LOCAL_CONFIG,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};
