@@ -9,6 +9,7 @@
 #include "C7440LocalConfigDlg.h"
 #include "LocalConfigTables.h"
 #include "RegWindowFixture.h"
+#include "SerialWindowFixture.h"
 
 namespace {
 
@@ -490,20 +491,22 @@ TEST_F(LocalConfig, EveryEditorWritesItsRegisterOnceOnOkAndNothingOnCancel) {
 
 TEST_F(LocalConfig, Region0StatusBitCannotChangeLive) {
     UseChip(false);
-    Poke(0x18, 0x02000003);
+    Poke(0x18, 0x00000003);
     Open(false);
     bool flat = false;
+    UINT after = BST_CHECKED;
     OnModal("Region 0 Descriptor", [&](HWND dlg) {
         HWND check = ::GetDlgItem(dlg, IDC_R0_EXTRA_LONG);
         flat = (::GetWindowLongA(check, GWL_STYLE) & BS_FLAT) != 0;
         ::SendMessageA(check, BM_CLICK, 0, 0);
-        EXPECT_EQ(::IsDlgButtonChecked(dlg, IDC_R0_EXTRA_LONG), UINT(BST_CHECKED));
+        after = ::IsDlgButtonChecked(dlg, IDC_R0_EXTRA_LONG);
         ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     simlog::Clear();
     Click(IDC_LC_ED18);
     EXPECT_TRUE(flat);
-    EXPECT_EQ(RegisterCalls(), Then({"RegisterWrite 18 02000003"}, Reads()));
+    EXPECT_EQ(after, UINT(BST_UNCHECKED));
+    EXPECT_EQ(RegisterCalls(), Then({"RegisterWrite 18 00000003"}, Reads()));
     Click(IDCANCEL);
 }
 
@@ -527,6 +530,60 @@ TEST_F(LocalConfig, EditorsAreCentredOverTheirButtonExceptThe7440ModeArbitration
         TearDown();
         SetUp();
     }
+}
+
+// ------------------------------------------------------------------------- over the serial link
+
+class LocalConfigSerial : public regtest::SerialRegWindow {
+protected:
+    template <class Dlg> void Open() {
+        auto* dlg = new Dlg(nullptr);
+        ASSERT_TRUE(dlg->Create());
+        hwnd = dlg->m_hWnd;
+        ::ShowWindow(hwnd, SW_SHOW);
+        guitest::Pump(50);
+    }
+};
+
+TEST_F(LocalConfigSerial, The7420ShowsLocalOffsetsAndWritesThere) {
+    Connect("7420");
+    SetBoard(0x98, 0x00000043); // 18h
+    Open<C7420LocalConfigDlg>();
+    EXPECT_EQ(Text(IDC_LC_O00), "(80h)");
+    EXPECT_EQ(Text(IDC_LC_O2C), "(ACh)");
+    EXPECT_EQ(Text(IDC_LC_OF0), "(170h)");
+    EXPECT_EQ(Text(IDC_LC_OF8), "(178h)");
+    EXPECT_EQ(Text(IDC_LC_R18), "00000043");
+    guitest::Screenshot(hwnd, "regwin_7420_local_config_serial");
+    Type(IDC_LC_R24, "12345678");
+    Leave(IDC_LC_R28);
+    EXPECT_EQ(Board(0xA4), 0x12345678u);
+    Type(IDC_LC_RF4, "00000101");
+    Leave(IDC_LC_RF8);
+    EXPECT_EQ(Board(0x174), 0x00000101u);
+    EXPECT_TRUE(boxes.calls.empty());
+    Click(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+TEST_F(LocalConfigSerial, The7440WritesMiscBit2OverTheSerialLink) {
+    Connect("7440");
+    SetBoard(0x8C, 0x00000000);
+    Open<C7440LocalConfigDlg>();
+    EXPECT_EQ(Text(IDC_LC_O0D), "(8Dh)");
+    EXPECT_EQ(Text(IDC_LC_O0E), "(8Eh)");
+    EXPECT_EQ(Text(IDC_LC_OFC), "(17Ch)");
+    guitest::Screenshot(hwnd, "regwin_7440_local_config_serial");
+    Type(IDC_LC_R0D, "04"); // Local Init done: written only from the board's side
+    Leave(IDC_LC_R10);
+    EXPECT_EQ(Board(0x8C), 0x00000400u);
+    Click(IDC_LC_REFRESH);
+    EXPECT_EQ(Text(IDC_LC_R0D), "04");
+    Type(IDC_LC_RFC, "0000ABCD");
+    Leave(IDC_LC_R10);
+    EXPECT_EQ(Board(0x17C), 0x0000ABCDu);
+    EXPECT_TRUE(boxes.calls.empty());
+    Click(IDCANCEL);
 }
 
 } // namespace
