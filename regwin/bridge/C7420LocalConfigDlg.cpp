@@ -1,9 +1,5 @@
 #include "C7420LocalConfigDlg.h"
 
-#include "C7420DmConfigDlg.h"
-#include "C7420DmRemapDlg.h"
-#include "C7420Region0DescDlg.h"
-#include "C7420Region1DescDlg.h"
 #include "C7420ModeArbDlg.h"
 #include "CEndianDescDlg.h"
 #include "LocalConfigTables.h"
@@ -50,24 +46,17 @@ void C7420LocalConfigDlg::OnEditor(UINT id) {
     switch (id) {
     case IDC_LC_ED08: C7420ModeArbDlg(button).EditValue(m_regs.Value(0x08)); break;
     case IDC_LC_ED0C: CEndianDescDlg(button).EditValue(m_regs.Value(0x0C)); break;
-    case IDC_LC_ED18: C7420Region0DescDlg(button).EditValue(m_regs.Value(0x18)); break;
-    case IDC_LC_ED28: C7420DmRemapDlg(button, 0).EditValue(m_regs.Value(0x28)); break;
-    case IDC_LC_ED2C: C7420DmConfigDlg(button, FALSE).EditValue(m_regs.Value(0x2C)); break;
-    case IDC_LC_EDF8: C7420Region1DescDlg(button).EditValue(m_regs.Value(0xF8)); break;
-    default: return;
+    default:
+        if (!m_view.RunSharedEditor(id)) return;
     }
     OnRefresh();
 }
 
-// The framework's map reads notification code 1 as an accelerator's, and CBN_SELCHANGE is 1:
-// the combos' selection changes are taken here.
 BOOL C7420LocalConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    UINT id = LOWORD(wParam);
-    if (lParam && HIWORD(wParam) == CBN_SELCHANGE && regwin::LocalConfigView::IsCombo(id)) {
-        OnCombo(id);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
+    if (!regwin::LocalConfigView::IsComboChange(wParam, lParam))
+        return CDialog::OnCommand(wParam, lParam);
+    OnCombo(LOWORD(wParam));
+    return TRUE;
 }
 
 void C7420LocalConfigDlg::OnRefresh() {
@@ -76,18 +65,10 @@ void C7420LocalConfigDlg::OnRefresh() {
 }
 
 BOOL C7420LocalConfigDlg::PreTranslateMessage(MSG* pMsg) {
-    UINT id = 0;
-    switch (m_view.OnKey(pMsg, &id)) {
-    case regwin::LocalConfigView::Enter::NotEnter: return CDialog::PreTranslateMessage(pMsg);
-    case regwin::LocalConfigView::Enter::Ok: OnOK(); break;
-    case regwin::LocalConfigView::Enter::WriteAndRefresh:
-        OnKillFocusRegister(id);
-        OnRefresh();
-        break;
-    case regwin::LocalConfigView::Enter::Refresh: OnRefresh(); break;
-    case regwin::LocalConfigView::Enter::Nothing: break;
-    }
-    return TRUE;
+    if (m_view.OnEnter(pMsg, {[this] { OnOK(); }, [this] { OnRefresh(); },
+                              [this](UINT id) { OnKillFocusRegister(id); }}))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 // OK writes nothing; a failed read keeps the window open ("Register Read Error!").

@@ -1,5 +1,10 @@
 #include "LocalConfigView.h"
 
+#include "C7420DmConfigDlg.h"
+#include "C7420DmRemapDlg.h"
+#include "C7420Region0DescDlg.h"
+#include "C7420Region1DescDlg.h"
+
 #include "LocalConfigTables.h"
 #include "MainFrm.h"
 #include "regwin_localcfg_ids.h"
@@ -130,19 +135,34 @@ BOOL LocalConfigView::WriteCombo(UINT id) {
     return FALSE;
 }
 
-LocalConfigView::Enter LocalConfigView::OnKey(const MSG* pMsg, UINT* editId) {
-    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_RETURN || !::GetFocus())
-        return Enter::NotEnter;
+BOOL LocalConfigView::OnEnter(const MSG* pMsg, const Actions& act) {
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_RETURN || !::GetFocus()) return FALSE;
     UINT id = FocusedChildId(m_pDlg->m_hWnd);
     switch (m_regs.ClassifyEnter(id)) {
-    case ImmediateWindow::EnterTarget::OkButton: return Enter::Ok;
+    case ImmediateWindow::EnterTarget::OkButton: act.ok(); break;
     case ImmediateWindow::EnterTarget::RegisterEdit:
-        if (!m_regs.EnterOnEdit(id)) return Enter::Nothing;
-        *editId = id;
-        return Enter::WriteAndRefresh;
-    case ImmediateWindow::EnterTarget::Other: break;
+        if (!m_regs.EnterOnEdit(id)) break;
+        act.killFocus(id);
+        act.refresh();
+        break;
+    case ImmediateWindow::EnterTarget::Other: act.refresh(); break;
     }
-    return Enter::Refresh;
+    return TRUE;
+}
+
+bool LocalConfigView::IsComboChange(WPARAM wParam, LPARAM lParam) {
+    return lParam && HIWORD(wParam) == CBN_SELCHANGE && IsCombo(LOWORD(wParam));
+}
+
+bool LocalConfigView::RunSharedEditor(UINT buttonId) {
+    CWnd* button = m_pDlg->GetDlgItem(int(buttonId));
+    switch (buttonId) {
+    case IDC_LC_ED18: C7420Region0DescDlg(button).EditValue(m_regs.Value(0x18)); return true;
+    case IDC_LC_ED28: C7420DmRemapDlg(button, 0).EditValue(m_regs.Value(0x28)); return true;
+    case IDC_LC_ED2C: C7420DmConfigDlg(button, FALSE).EditValue(m_regs.Value(0x2C)); return true;
+    case IDC_LC_EDF8: C7420Region1DescDlg(button).EditValue(m_regs.Value(0xF8)); return true;
+    default: return false;
+    }
 }
 
 void LocalConfigView::Close(int reason) {

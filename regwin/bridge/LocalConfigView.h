@@ -3,6 +3,8 @@
 // opening and closing. Each window owns one (composition, no common base class).
 #pragma once
 
+#include <functional>
+
 #include "ImmediateWindow.h"
 #include "RegWinSupport.h"
 
@@ -30,9 +32,20 @@ public:
     static bool IsSpace1(UINT comboId);
     static bool IsMapInto(UINT comboId);
 
-    enum class Enter { NotEnter, Ok, WriteAndRefresh, Refresh, Nothing };
-    // Enter routing of PreTranslateMessage; *editId names the edit for WriteAndRefresh.
-    Enter OnKey(const MSG* pMsg, UINT* editId);
+    // A combo's CBN_SELCHANGE: the framework's map reads notification code 1 as an
+    // accelerator's, so the windows take these in OnCommand.
+    static bool IsComboChange(WPARAM wParam, LPARAM lParam);
+    // The live editors both windows open alike (18h, 28h, 2Ch, F8h), with the button as
+    // parent; FALSE for another button.
+    bool RunSharedEditor(UINT buttonId);
+
+    // Enter (PreTranslateMessage): on OK the window's OK, on a register edit its kill-focus
+    // write then a refresh, elsewhere a refresh. FALSE when the message is not Enter.
+    struct Actions {
+        std::function<void()> ok, refresh;
+        std::function<void(UINT)> killFocus;
+    };
+    BOOL OnEnter(const MSG* pMsg, const Actions& act);
 
     // OK or Cancel: tells the frame, then destroys the window.
     void Close(int reason);

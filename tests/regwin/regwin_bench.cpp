@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "GuiTest.h"
 #include "Keltra.h"
+#include "LocalConfigTables.h"
 #include "MsgQueueTables.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
@@ -83,6 +86,8 @@ double ReadsOnly(const regwin::ReadBlock* blocks, int count, int runs) {
     return Median(times);
 }
 
+double g_lastOpenMedian = 0; // of the last PciBench
+
 template <class Dlg>
 bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table, int blocks,
               int refreshId) {
@@ -115,6 +120,7 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
                 open.calls == blocks && refresh.calls == blocks ? "= one read-all per block"
                                                                 : "EXTRA CALLS",
                 Median(times), kRuns, reads, Median(creates));
+    g_lastOpenMedian = Median(times);
     VekPciDeviceClose(theApp.m_hDevice);
     theApp.m_hDevice = 0;
     theApp.m_FoundDevices.RemoveAll();
@@ -194,10 +200,26 @@ int main() {
     const regwin::ApplyDesc& iop = regwin::kIop730MsgQueue;
     PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", mq.blocks, mq.blockCount,
                                IDC_MQ_REFRESH);
+    double mqOpen = g_lastOpenMedian;
     PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,
                                  iop.blockCount, IDC_IMQ_REFRESH);
+    // The Local Configuration windows beside the messaging queue window of the same run.
+    const regwin::ImmediateDesc& lc20 = regwin::k7420LocalConfig;
+    const regwin::ImmediateDesc& lc40 = regwin::k7440LocalConfig;
+    if (PciBench<C7420LocalConfigDlg>("7420 Local Config", "board 7420\n", lc20.blocks,
+                                      lc20.blockCount, IDC_LC_REFRESH))
+        std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
+                    mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
+    if (PciBench<C7440LocalConfigDlg>("7440 Local Config", "board 7440\n", lc40.blocks,
+                                      lc40.blockCount, IDC_LC_REFRESH))
+        std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
+                    mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
+    SerialBench<C7420LocalConfigDlg>("7420 Local Config", "7420", lc20.blocks, lc20.blockCount,
+                                     IDC_LC_REFRESH);
+    SerialBench<C7440LocalConfigDlg>("7440 Local Config", "7440", lc40.blocks, lc40.blockCount,
+                                     IDC_LC_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
                                     IDC_IMQ_REFRESH);
     if (!boxes.calls.empty())
