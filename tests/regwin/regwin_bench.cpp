@@ -1,7 +1,9 @@
-// Prints, per messaging queue window: device calls per open and per refresh against one
-// read-all per block, and open-to-painted time on the simulated bus; then, over the serial
-// link to the monitor paced at 115200 baud, the open time against the line time of the bytes
-// its exchanges put on the wire. Run it under Wine: tests/wine/winerun.sh --plain regwin_bench.exe
+// Prints, per messaging queue and Local Configuration window: device calls per open and per
+// refresh against one read-all per block, and open-to-painted time on the simulated bus; then,
+// for the messaging queue windows over the serial link to the monitor paced at 115200 baud, the
+// open time against the line time of the bytes its exchanges put on the wire. Run it under Wine (it
+// takes a few minutes):
+//   KELTRA_TEST_TIMEOUT=600 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -193,6 +195,7 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
 } // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is measured
     guitest::MessageBoxRecorder boxes;
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
@@ -216,10 +219,6 @@ int main() {
                     mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
-    SerialBench<C7420LocalConfigDlg>("7420 Local Config", "7420", lc20.blocks, lc20.blockCount,
-                                     IDC_LC_REFRESH);
-    SerialBench<C7440LocalConfigDlg>("7440 Local Config", "7440", lc40.blocks, lc40.blockCount,
-                                     IDC_LC_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
                                     IDC_IMQ_REFRESH);
     if (!boxes.calls.empty())
