@@ -1,5 +1,6 @@
 #include "GuiTest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -166,7 +167,14 @@ std::vector<std::string> ClippedControls(HWND dlg) {
         for (const char* p = text; *p; ++p)
             if (*p != '&') shown += *p;
         SIZE need{};
-        ::GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &need);
+        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
+            size_t end = shown.find('\n', at);
+            if (end == std::string::npos) end = shown.size();
+            SIZE line{};
+            ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
+            need.cx = std::max(need.cx, line.cx);
+            at = end + 1;
+        }
         int room = r.right - r.left;
         LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
         if (_stricmp(cls, "Button") == 0)
