@@ -169,6 +169,26 @@ static NTSTATUS OnBoardReset(IOCTL_REQUEST* R) {
     return STATUS_SUCCESS;
 }
 
+static NTSTATUS OnInterruptWait(IOCTL_REQUEST* R) {
+    PFILE_OBJECT file = IoGetCurrentIrpStackLocation(R->Irp)->FileObject;
+    return InterruptWaitAttach(R->Ext, R->Buffer, R->Irp, file);
+}
+
+static NTSTATUS OnInterruptEnable(IOCTL_REQUEST* R) {
+    PutU32(R->Buffer, 36, ChipInterruptEnable(R->Ext, R->Buffer));
+    return STATUS_SUCCESS;
+}
+
+static NTSTATUS OnInterruptDisable(IOCTL_REQUEST* R) {
+    PutU32(R->Buffer, 36, ChipInterruptDisable(R->Ext, R->Buffer));
+    return STATUS_SUCCESS;
+}
+
+static NTSTATUS OnInterruptStatusGet(IOCTL_REQUEST* R) {
+    PutU32(R->Buffer, 36, ChipInterruptStatusGet(R->Ext, R->Buffer));
+    return STATUS_SUCCESS;
+}
+
 static const IOCTL_ENTRY IoctlTable[] = {
     {IOCTL_BAR_SIZE_GET, OnBarSizeGet, NULL, FALSE, NO_WORD, NO_WORD},
     {IOCTL_DEVICE_LOCATOR_GET, OnDeviceLocatorGet, NULL, FALSE, NO_WORD, NO_WORD},
@@ -177,6 +197,10 @@ static const IOCTL_ENTRY IoctlTable[] = {
     {IOCTL_REGISTER_READ_BLOCK, OnRegisterReadBlock, NeedBlockOut, TRUE, 0, NO_WORD},
     {IOCTL_LOCAL_SPACE_READ, OnLocalSpaceRead, NeedSpaceOut, TRUE, 0, NO_WORD},
     {IOCTL_LOCAL_SPACE_WRITE, OnLocalSpaceWrite, NeedSpaceIn, TRUE, 0, NO_WORD},
+    {IOCTL_INTERRUPT_WAIT, OnInterruptWait, NULL, FALSE, NO_WORD, NO_WORD},
+    {IOCTL_INTERRUPT_ENABLE, OnInterruptEnable, NULL, TRUE, 36, NO_WORD},
+    {IOCTL_INTERRUPT_DISABLE, OnInterruptDisable, NULL, TRUE, 36, NO_WORD},
+    {IOCTL_INTERRUPT_STATUS_GET, OnInterruptStatusGet, NULL, FALSE, NO_WORD, NO_WORD},
     {IOCTL_IO_PORT_READ, OnIoPortRead, NULL, TRUE, 0, NO_WORD},
     {IOCTL_IO_PORT_WRITE, OnIoPortWrite, NULL, TRUE, 0, NO_WORD},
     {IOCTL_POWER_LEVEL_SET, OnPowerLevelSet, NULL, FALSE, 36, NO_WORD},
@@ -215,7 +239,8 @@ NTSTATUS NTAPI DispatchIoControl(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     if (outLength > inLength) RtlZeroMemory(buffer + inLength, outLength - inLength);
 
     ExAcquireFastMutex(&ext->IoctlMutex);
-    if (!IoCountAcquire(ext)) {
+    // A board that is gone serves nothing; a stopping or stopped one still answers.
+    if (ext->State == DeviceSurpriseRemoved || !IoCountAcquire(ext)) {
         ExReleaseFastMutex(&ext->IoctlMutex);
         return CompleteIrpInfo(Irp, STATUS_DELETE_PENDING, 0);
     }
@@ -234,6 +259,8 @@ NTSTATUS NTAPI DispatchIoControl(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     }
     IoCountRelease(ext);
     ExReleaseFastMutex(&ext->IoctlMutex);
+    // A queued wait holds neither the mutex nor the count, and may be complete already.
+    if (status == STATUS_PENDING) return STATUS_PENDING;
 
     ULONG_PTR information = NT_ERROR(status) ? 0 : r.Information;
     if (information > outLength) information = outLength;

@@ -234,6 +234,7 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
     }
     NTSTATUS status;
     try {
+        if (S().cancelOnArrival) IoCancelIrp(irp);
         NTSTATUS r = Dispatch(TopOfStack(f->device), irp, "device control");
         IrpInfo& info = InfoOf(irp);
         if (!info.completed) {
@@ -282,6 +283,21 @@ NTSTATUS Collect(Request* r, ULONG* returned) {
 
 BOOLEAN Cancel(Request* r) {
     return IoCancelIrp(r->irp);
+}
+
+void CancelInFlight() {
+    std::vector<PIRP> live;
+    {
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        for (auto& [irp, info] : S().irps)
+            if (info.fromHarness && !info.completed && info.powerDrivers.empty() &&
+                irp->Tail.Overlay.OriginalFileObject &&
+                ((PIO_STACK_LOCATION)(irp + 1))[irp->StackCount - 1].MajorFunction ==
+                    IRP_MJ_DEVICE_CONTROL)
+                live.push_back(irp);
+    }
+    for (PIRP irp : live)
+        IoCancelIrp(irp);
 }
 
 void CancelIo(File* f) {

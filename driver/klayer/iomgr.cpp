@@ -188,6 +188,7 @@ NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     Irp->Tail.Overlay.CurrentStackLocation--;
     PIO_STACK_LOCATION st = Irp->Tail.Overlay.CurrentStackLocation;
     st->DeviceObject = DeviceObject;
+    if (st->MajorFunction == IRP_MJ_POWER) PowerCallChecked(Irp, DeviceObject);
     {
         std::lock_guard<std::recursive_mutex> g(S().mu);
         auto it = S().devices.find(DeviceObject);
@@ -201,8 +202,12 @@ NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
         t_irql = before;
         Violation("IRQL_NOT_RESTORED", "dispatch routine changed the IRQL");
     }
-    if (r == STATUS_PENDING && !(st->Control & SL_PENDING_RETURNED))
-        Violation("PENDING_NOT_MARKED", "STATUS_PENDING returned without IoMarkIrpPending");
+    if (r == STATUS_PENDING) {
+        // A request the layer made may be complete and gone already.
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        if (S().irps.count(Irp) && !(st->Control & SL_PENDING_RETURNED))
+            Violation("PENDING_NOT_MARKED", "STATUS_PENDING returned without IoMarkIrpPending");
+    }
     return r;
 }
 
@@ -236,6 +241,7 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
             IoMarkIrpPending(Irp);
         }
     }
+    if (PowerRequestCompleted(Irp, info)) return;
     if (!info.fromHarness)
         Violation("IRP_COMPLETED_WITHOUT_OWNER",
                   "a request the driver allocated reached the I/O manager");

@@ -5,6 +5,7 @@
 
 #include "klayer_types.h"
 #include "klayer_levels.h"
+#include "klayer_interrupt.h"
 #include "klayer_pool.h"
 #include "klayer_memory.h"
 #include "klayer_pnp.h"

@@ -2,6 +2,7 @@
 #include "klayer_state.h"
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -23,6 +24,54 @@ std::mutex g_waitMu;
 std::condition_variable g_waitCv;
 
 } // namespace
+
+void SpinAcquireRaw(PKSPIN_LOCK lock) {
+    ULONG_PTR me = ThreadTag();
+    if (__atomic_load_n(lock, __ATOMIC_SEQ_CST) == me)
+        Violation("SPIN_LOCK_ALREADY_OWNED", "spin lock acquired twice by one thread");
+    ULONG_PTR expected = 0;
+    while (!__atomic_compare_exchange_n(lock, &expected, me, false, __ATOMIC_SEQ_CST,
+                                        __ATOMIC_SEQ_CST)) {
+        expected = 0;
+        std::this_thread::yield();
+    }
+}
+
+void SpinReleaseRaw(PKSPIN_LOCK lock) {
+    if (__atomic_load_n(lock, __ATOMIC_SEQ_CST) != ThreadTag())
+        Violation("SPIN_LOCK_NOT_OWNED", "spin lock released by a thread that does not hold it");
+    __atomic_store_n(lock, 0, __ATOMIC_SEQ_CST);
+}
+
+bool SpinOwned(PKSPIN_LOCK lock) {
+    return __atomic_load_n(lock, __ATOMIC_SEQ_CST) == ThreadTag();
+}
+
+namespace {
+thread_local bool t_inReleaseHook = false;
+}
+
+void AfterSpinLockReleased() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        hook = S().releaseHook;
+    }
+    if (!hook || t_inReleaseHook) return;
+    t_inReleaseHook = true;
+    try {
+        hook();
+    } catch (...) {
+        t_inReleaseHook = false;
+        throw;
+    }
+    t_inReleaseHook = false;
+}
+
+void AfterSpinLockRelease(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().releaseHook = std::move(hook);
+}
 
 void CheckIrqlAtMost(KIRQL level, const char* routine) {
     if (t_irql > level)
@@ -55,25 +104,31 @@ VOID KeInitializeSpinLock(PKSPIN_LOCK SpinLock) {
 
 VOID KeAcquireSpinLock(PKSPIN_LOCK SpinLock, PKIRQL OldIrql) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "KeAcquireSpinLock");
-    ULONG_PTR me = ThreadTag();
-    if (__atomic_load_n(SpinLock, __ATOMIC_SEQ_CST) == me)
-        Violation("SPIN_LOCK_ALREADY_OWNED", "spin lock acquired twice by one thread");
-    ULONG_PTR expected = 0;
-    while (!__atomic_compare_exchange_n(SpinLock, &expected, me, false, __ATOMIC_SEQ_CST,
-                                        __ATOMIC_SEQ_CST)) {
-        expected = 0;
-        std::this_thread::yield();
-    }
+    SpinAcquireRaw(SpinLock);
     *OldIrql = t_irql;
     t_irql = DISPATCH_LEVEL;
 }
 
 VOID KeReleaseSpinLock(PKSPIN_LOCK SpinLock, KIRQL NewIrql) {
-    if (__atomic_load_n(SpinLock, __ATOMIC_SEQ_CST) != ThreadTag())
+    if (!SpinOwned(SpinLock))
         Violation("SPIN_LOCK_NOT_OWNED", "spin lock released by a thread that does not hold it");
     if (t_irql != DISPATCH_LEVEL) Violation("IRQL_NOT_DISPATCH_LEVEL", "KeReleaseSpinLock");
-    __atomic_store_n(SpinLock, 0, __ATOMIC_SEQ_CST);
+    SpinReleaseRaw(SpinLock);
     t_irql = NewIrql;
+    AfterSpinLockReleased();
+}
+
+VOID KeAcquireSpinLockAtDpcLevel(PKSPIN_LOCK SpinLock) {
+    if (t_irql != DISPATCH_LEVEL)
+        Violation("IRQL_NOT_DISPATCH_LEVEL", "KeAcquireSpinLockAtDpcLevel");
+    SpinAcquireRaw(SpinLock);
+}
+
+VOID KeReleaseSpinLockFromDpcLevel(PKSPIN_LOCK SpinLock) {
+    if (t_irql != DISPATCH_LEVEL)
+        Violation("IRQL_NOT_DISPATCH_LEVEL", "KeReleaseSpinLockFromDpcLevel");
+    SpinReleaseRaw(SpinLock);
+    AfterSpinLockReleased();
 }
 
 static const LONG kFastMutexMagic = 0x4D747846;

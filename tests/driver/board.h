@@ -26,6 +26,8 @@ constexpr uint32_t kRomSize = 0x10000;
 constexpr uint64_t kMemoryStep = 0x100000;
 constexpr uint32_t kPortStep = 0x400;
 constexpr unsigned kBusNumber = 2, kSlot = 5;
+constexpr ULONG kVector = 0x35; // shared by every board
+constexpr KIRQL kIrql = 5;
 
 class Board : public kl::MmioTarget {
 public:
@@ -34,7 +36,7 @@ public:
 
     uint64_t Mem(uint64_t board0) const { return board0 + n_ * kMemoryStep; }
     uint32_t Port(uint32_t board0) const { return board0 + n_ * kPortStep; }
-    ~Board() override = default;
+    ~Board() override;
 
     // Registers the hardware and the bus driver's device object with the layer. The CPU sees
     // the memory BARs `translate` bytes above their bus addresses.
@@ -86,6 +88,7 @@ private:
         }
     };
     unsigned n_;
+    int source_ = 0;
     Space space0_, space1_, rom_;
     RegPorts regPorts_;
     SpacePorts space3_;

@@ -1,5 +1,7 @@
 // Fuzz entry point of the I/O-control dispatch: a started (or idle, or powered-down) board
-// gets a short run of requests with codes, buffer lengths and parameter blocks from the input.
+// gets a short run of requests with codes, buffer lengths and parameter blocks from the input,
+// mixed with changes of its interrupt inputs, interrupt delivery and cancels of the requests
+// left pending (optionally with interrupts at every register access).
 // Any rule the layer catches, any access outside the device, and any leak aborts.
 //
 // Real libFuzzer: tests/driver/fuzz_ioctl.sh builds it with clang and runs it.
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 namespace {
 
@@ -52,19 +55,59 @@ void Run(Reader& r) {
     kl::File* f = nullptr;
     if (kl::Open(L"\\DosDevices\\Pci7470-0", &f) != STATUS_SUCCESS) Fail("open failed");
 
-    for (int i = 0; i < 8 && r.n; i++) {
+    if (mode & 8) kl::SetPreemption(-1);
+    std::vector<kl::Request*> pending;
+    std::deque<std::vector<uint8_t>> outs;
+    bool line[2] = {false, false};
+    for (int i = 0; i < 12 && r.n; i++) {
         uint8_t sel = r.U8();
+        if (sel >= 240) {
+            // The board's inputs, the interrupt pump and cancellation.
+            switch (sel % 4) {
+            case 0:
+            case 1:
+                line[sel % 2] = !line[sel % 2];
+                b.chip.SetLocalInterrupt(sel % 2 + 1, line[sel % 2]);
+                break;
+            case 2: kl::Pump(); break;
+            case 3:
+                for (kl::Request* q : pending)
+                    if (!kl::Done(q)) {
+                        kl::Cancel(q);
+                        break;
+                    }
+                break;
+            }
+            continue;
+        }
         ULONG code = sel < 4 * kCodeCount ? kCodes[sel % kCodeCount]
                                           : PCI7470_CODE(0x800u + r.U8()) | (sel & 3);
         ULONG inLength = r.U16() % 700, outLength = r.U16() % 700;
-        std::vector<uint8_t> in(inLength + 1), out(outLength + 1, 0xEE);
+        std::vector<uint8_t> in(inLength + 1);
+        outs.emplace_back(outLength + 1, 0xEE); // a pending request writes it at the end
         for (ULONG k = 0; k < inLength && r.n; k++)
             in[k] = r.U8();
         ULONG returned = 0;
-        st = kl::Ioctl(f, code, in.data(), inLength, out.data(), outLength, &returned);
-        if (st == STATUS_PENDING) Fail("request left pending");
-        if (returned > outLength) Fail("more returned than the output holds");
+        kl::Request* q = nullptr;
+        st = kl::IoctlAsync(f, code, in.data(), inLength, outs.back().data(), outLength, &returned,
+                            &q);
+        if (q) {
+            pending.push_back(q);
+        } else if (returned > outLength) {
+            Fail("more returned than the output holds");
+        }
         if (!kl::StrayPorts().empty()) Fail("port access outside the device");
+    }
+    kl::SetPreemption(0);
+    kl::Pump();
+    kl::CancelIo(f);
+    for (kl::Request* q : pending) {
+        if (!kl::Done(q)) Fail("wait not ended by its cancel");
+        ULONG n = 0;
+        NTSTATUS end = kl::Collect(q, &n);
+        if (end != STATUS_SUCCESS && end != STATUS_CANCELLED)
+            Fail("wait ended with another status");
+        if (n != 0) Fail("a wait returned data");
     }
     kl::Close(f);
     if (kl::PnpRequest(b.pdo, IRP_MN_REMOVE_DEVICE) != STATUS_SUCCESS) Fail("remove failed");
