@@ -51,8 +51,8 @@ static VOID NTAPI OnDevicePowerDown(PDEVICE_OBJECT DeviceObject, UCHAR MinorFunc
     UNREFERENCED_PARAMETER(MinorFunction);
     UNREFERENCED_PARAMETER(PowerState);
     PIRP systemIrp = (PIRP)Context;
-    PDEVICE_EXTENSION ext = (PDEVICE_EXTENSION)IoGetCurrentIrpStackLocation(systemIrp)
-                                ->DeviceObject->DeviceExtension;
+    PDEVICE_EXTENSION ext =
+        (PDEVICE_EXTENSION)IoGetCurrentIrpStackLocation(systemIrp)->DeviceObject->DeviceExtension;
     if (!NT_SUCCESS(IoStatus->Status)) {
         PowerFail(systemIrp, IoStatus->Status);
         return;

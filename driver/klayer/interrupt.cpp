@@ -104,6 +104,7 @@ void ResetInterrupts() {
     s.preemptAt = 0;
     s.preemptSeen = 0;
     s.releaseHook = nullptr;
+    s.accessHook = nullptr;
     s.cancelOnArrival = false;
 }
 
@@ -211,7 +212,18 @@ void CancelOnArrival(bool on) {
     S().cancelOnArrival = on;
 }
 
+void BeforeRegisterAccess(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().accessHook = std::move(hook);
+}
+
 void PreemptionPoint() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        hook = S().accessHook;
+    }
+    if (hook) hook();
     if (!S().preemptAt || t_inPreemption || t_inIsr) return;
     t_inPreemption = true;
     try {
@@ -220,8 +232,7 @@ void PreemptionPoint() {
             std::lock_guard<std::recursive_mutex> g(S().mu);
             for (_KINTERRUPT* i : S().interrupts)
                 if (t_irql < i->irql && !SpinOwned(i->lock)) below.push_back(i);
-            bool here = !below.empty() &&
-                        (S().preemptAt < 0 || ++S().preemptSeen == S().preemptAt);
+            bool here = !below.empty() && (S().preemptAt < 0 || ++S().preemptSeen == S().preemptAt);
             if (!here) below.clear();
         }
         if (below.empty()) {

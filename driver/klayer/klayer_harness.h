@@ -163,6 +163,8 @@ size_t UnclaimedInterrupts(); // deliveries on an asserted line that no routine 
 // every one (at < 0) or only at the at-th from now (at > 0; 0 ends it), an asserted line
 // delivers its interrupt, and below dispatch level the queued DPCs run.
 void SetPreemption(int at);
+// Called before every register access, outside the layer's locks (a slow bus, a pause).
+void BeforeRegisterAccess(std::function<void()> hook);
 // Called after every spin-lock release (not from within itself).
 void AfterSpinLockRelease(std::function<void()> hook);
 // IoCancelIrp of every device-control request not yet complete, also one still in dispatch.

@@ -121,6 +121,7 @@ struct State {
     int preemptAt = 0; // < 0: every point
     int preemptSeen = 0;
     std::function<void()> releaseHook;
+    std::function<void()> accessHook;
     // Power manager and bus driver.
     size_t powerRequests = 0;
     bool busPowerAtDispatch = false;

@@ -91,29 +91,39 @@ TEST_F(PnpTest, AStopPendingAnswersNotStartedUntilCancelledAndAStopReleasesEvery
     EXPECT_EQ(RegRead(0x50).first, (uint32_t)StatusSuccess);
 }
 
-// A request in progress on another thread finishes on the mapped chip before the stop goes on.
+// A request in progress on another thread finishes on the mapped chip before the stop goes on:
+// a board reset whose register writes each take a while.
 TEST_F(PnpTest, AStopWaitsForTheRequestInProgress) {
+    b.chip.SetEepromPresent(true);
     std::atomic<bool> inside{false};
-    bool first = true;
-    b.chip.clock = [&]() -> uint64_t {
-        if (first) {
-            first = false;
-            inside = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return kl::Now();
-    };
+    std::thread::id worker;
+    kl::BeforeRegisterAccess([&] {
+        if (std::this_thread::get_id() != worker) return;
+        inside = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
     Params p;
     NTSTATUS st = 0;
-    std::thread t([&] { st = Call(f, IOCTL_CHIP_TYPE_GET, p); });
+    std::string rule;
+    std::thread t([&] {
+        worker = std::this_thread::get_id();
+        try {
+            st = Call(f, IOCTL_BOARD_RESET, p);
+        } catch (const kl::BugCheck& e) {
+            rule = e.rule;
+        }
+    });
     while (!inside)
         std::this_thread::yield();
     EXPECT_EQ(kl::PnpRequest(b.pdo, IRP_MN_STOP_DEVICE), STATUS_SUCCESS);
     t.join();
+    kl::BeforeRegisterAccess(nullptr);
+    EXPECT_EQ(rule, "");
     EXPECT_EQ(st, STATUS_SUCCESS);
-    EXPECT_EQ(p.Get(36), (uint32_t)StatusSuccess);
-    EXPECT_EQ(p.Get(16), 0x7470u);
-    b.chip.clock = kl::Now;
+    size_t resets = 0;
+    for (auto& e : b.chip.events)
+        resets += e.kind == Event::Reset;
+    EXPECT_EQ(resets, 1u);
 }
 
 TEST_F(PnpTest, ABoardPulledOutEndsItsWaitsLeavesTheLineAndIsRemovedAfterTheLastClose) {
@@ -216,8 +226,7 @@ TEST_F(PnpTest, D3IsRecordedBeforeTheBusDriverAndD0OnlyAfterItSucceeded) {
     EXPECT_EQ(kl::Power(b.pdo, IRP_MN_SET_POWER, DevicePowerState, PowerDeviceD0),
               STATUS_UNSUCCESSFUL);
     EXPECT_EQ(Ext(fdo)->PowerState, (ULONG)PowerDeviceD3);
-    EXPECT_EQ(kl::Power(b.pdo, IRP_MN_SET_POWER, DevicePowerState, PowerDeviceD0),
-              STATUS_SUCCESS);
+    EXPECT_EQ(kl::Power(b.pdo, IRP_MN_SET_POWER, DevicePowerState, PowerDeviceD0), STATUS_SUCCESS);
     EXPECT_EQ(Ext(fdo)->PowerState, (ULONG)PowerDeviceD0);
 
     // A system request whose device request cannot be made fails with it.
