@@ -108,6 +108,8 @@ typedef struct _DEVICE_EXTENSION {
     LIST_ENTRY DeviceListEntry;
     // The ISR and the DPC serve the chip only while set; changed synchronised with them.
     BOOLEAN InterruptActive;
+    // Bus and slot came from the bus driver; devices without them match no bus and slot.
+    BOOLEAN LocationKnown;
     // No wait is queued any more (the device is gone); under InterruptWaitLock.
     BOOLEAN WaitsClosed;
 } DEVICE_EXTENSION, *PDEVICE_EXTENSION;

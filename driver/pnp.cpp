@@ -78,6 +78,7 @@ static VOID GetBusAndSlot(PDEVICE_EXTENSION Ext) {
     ULONG bus = 0, address = 0, length = 0;
     Ext->Locator.BusNumber = 0;
     Ext->Locator.SlotNumber = 0;
+    Ext->LocationKnown = FALSE;
     if (!NT_SUCCESS(IoGetDeviceProperty(Ext->PhysicalDeviceObject, DevicePropertyBusNumber,
                                         sizeof(bus), &bus, &length)) ||
         length != sizeof(bus))
@@ -86,8 +87,10 @@ static VOID GetBusAndSlot(PDEVICE_EXTENSION Ext) {
     length = 0;
     if (NT_SUCCESS(IoGetDeviceProperty(Ext->PhysicalDeviceObject, DevicePropertyAddress,
                                        sizeof(address), &address, &length)) &&
-        length == sizeof(address))
+        length == sizeof(address)) {
         Ext->Locator.SlotNumber = address >> 16;
+        Ext->LocationKnown = TRUE;
+    }
 }
 
 static VOID SetState(PDEVICE_EXTENSION Ext, DEVICE_STATE State) {

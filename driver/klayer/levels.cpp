@@ -219,6 +219,17 @@ NTSTATUS KeDelayExecutionThread(KPROCESSOR_MODE, BOOLEAN Alertable, PLARGE_INTEG
     return STATUS_SUCCESS;
 }
 
+VOID KeStallExecutionProcessor(ULONG MicroSeconds) {
+    if (MicroSeconds > 50) Violation("STALL_TOO_LONG", "KeStallExecutionProcessor beyond 50 us");
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().now += (uint64_t)MicroSeconds * 10;
+}
+
+ULONGLONG KeQueryInterruptTime(void) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    return S().now;
+}
+
 VOID KeInitializeDpc(PKDPC Dpc, PKDEFERRED_ROUTINE DeferredRoutine, PVOID DeferredContext) {
     memset(Dpc, 0, sizeof(*Dpc));
     Dpc->DeferredRoutine = DeferredRoutine;
