@@ -10,9 +10,9 @@
 #define EE_OUT    (1u << 27)
 #define EE_LINES  (EE_CLOCK | EE_SELECT | EE_IN | EE_OUT)
 
-#define EE_UNKNOWN_COUNT  100u
-#define EE_READY_TIMEOUT  (20 * 10000) // 20 ms in 100 ns units
-#define EE_POLL_STALL_US  10
+#define EE_UNKNOWN_COUNT 100u
+#define EE_READY_TIMEOUT (20 * 10000) // 20 ms in 100 ns units
+#define EE_POLL_STALL_US 10
 
 static const ULONG EepromBytes[3] = {128, 256, 512};
 
@@ -29,8 +29,8 @@ static volatile ULONG* ControlRegister(PDEVICE_EXTENSION Ext) {
 
 static VOID BusOpen(EEPROM_BUS* B, PDEVICE_EXTENSION Ext, ULONG Type) {
     B->Ext = Ext;
-    B->Control =
-        READ_REGISTER_ULONG(ControlRegister(Ext)) & ~(EE_LINES | CONTROL_RELOAD | CONTROL_SOFT_RESET);
+    B->Control = READ_REGISTER_ULONG(ControlRegister(Ext)) &
+                 ~(EE_LINES | CONTROL_RELOAD | CONTROL_SOFT_RESET);
     B->Shift = Type == 0 ? 0 : 2;
     B->Bits = Type == 0 ? 9 : 11;
 }

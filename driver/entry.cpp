@@ -112,6 +112,7 @@ NTSTATUS NTAPI AddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT PhysicalDev
     ExInitializeFastMutex(&ext->IoctlMutex);
     KeInitializeDpc(&ext->Dpc, DpcForIsr, ext);
     KeInitializeEvent(&ext->RemoveEvent, NotificationEvent, FALSE);
+    KeInitializeEvent(&ext->MapsDone, NotificationEvent, TRUE);
 
     ext->LowerDeviceObject = IoAttachDeviceToDeviceStack(device, PhysicalDeviceObject);
     if (!ext->LowerDeviceObject) {
@@ -211,8 +212,10 @@ NTSTATUS NTAPI DispatchReadWrite(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
 
 NTSTATUS NTAPI DispatchCleanup(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     PDEVICE_EXTENSION ext = (PDEVICE_EXTENSION)DeviceObject->DeviceExtension;
-    // The handle's own interrupt waits end with it; no user mapping is made yet.
-    InterruptWaitsEnd(ext, IoGetCurrentIrpStackLocation(Irp)->FileObject, STATUS_CANCELLED, FALSE);
+    // The handle's user views and interrupt waits end with it.
+    PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
+    BarsUndoUserRecords(ext, file);
+    InterruptWaitsEnd(ext, file, STATUS_CANCELLED, FALSE);
     return CompleteIrpInfo(Irp, STATUS_SUCCESS, 0);
 }
 

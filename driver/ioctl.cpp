@@ -13,6 +13,7 @@ typedef struct _FIXED_ANSWER {
 #define REFUSE_D3          1 // refused while PowerState is above D2
 #define REFUSE_NOT_STARTED 2 // refused without a started device (no chip to reach)
 #define REFUSE_CHIP        (REFUSE_D3 | REFUSE_NOT_STARTED)
+#define OUTSIDE_MUTEX      4 // works at passive level past the state gate (user mappings)
 
 typedef struct _IOCTL_ENTRY {
     ULONG Code;
@@ -204,6 +205,8 @@ static const IOCTL_ENTRY IoctlTable[] = {
     {IOCTL_PCI_CONFIG_READ_ALL, OnPciConfigReadAll, NeedConfigAll, 0, 0, NO_WORD, NONE},
     {IOCTL_DEVICE_FIND, OnDeviceFind, NULL, 0, NO_WORD, NO_WORD, NONE},
     {IOCTL_DEVICE_FIND_FIRST, OnDeviceFindFirst, NULL, 0, NO_WORD, NO_WORD, NONE},
+    {IOCTL_BAR_MAP_USER, OnBarMapUser, NULL, OUTSIDE_MUTEX, NO_WORD, NO_WORD, NONE},
+    {IOCTL_BAR_UNMAP_USER, OnBarUnmapUser, NULL, OUTSIDE_MUTEX, NO_WORD, NO_WORD, NONE},
     {IOCTL_BAR_SIZE_GET, OnBarSizeGet, NULL, 0, NO_WORD, NO_WORD, NONE},
     {IOCTL_DEVICE_LOCATOR_GET, OnDeviceLocatorGet, NULL, 0, NO_WORD, NO_WORD, NONE},
     {IOCTL_COMMON_BUFFER_MAP, OnCommonBufferMap, NULL, 0, NO_WORD, NO_WORD, NONE},
@@ -298,8 +301,27 @@ NTSTATUS NTAPI DispatchIoControl(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
         ExReleaseFastMutex(&ext->IoctlMutex);
         return CompleteIrpInfo(Irp, STATUS_DELETE_PENDING, 0);
     }
-    IOCTL_REQUEST r = {ext, Irp, buffer, inLength, outLength, IOCTL_PARAM_SIZE};
+    IOCTL_REQUEST r = {ext, Irp, buffer, inLength, outLength, IOCTL_PARAM_SIZE, FALSE, {}};
     NTSTATUS status = STATUS_SUCCESS;
+    if (entry->Refusals & OUTSIDE_MUTEX) {
+        // Section views need passive level: past the gate the mutex and the count are let go,
+        // and a stop waits for MapsInFlight instead.
+        r.Mappable = ext->State == DeviceStarted;
+        if (r.Mappable) {
+            ext->MapsInFlight++;
+            KeClearEvent(&ext->MapsDone);
+            RtlCopyMemory(r.Bars, ext->Bar, sizeof(r.Bars));
+        }
+        IoCountRelease(ext);
+        ExReleaseFastMutex(&ext->IoctlMutex);
+        status = entry->Handler(&r);
+        if (r.Mappable) {
+            ExAcquireFastMutex(&ext->IoctlMutex);
+            if (--ext->MapsInFlight == 0) KeSetEvent(&ext->MapsDone, IO_NO_INCREMENT, FALSE);
+            ExReleaseFastMutex(&ext->IoctlMutex);
+        }
+        return CompleteIrpInfo(Irp, status, NT_ERROR(status) ? 0 : r.Information);
+    }
     ULONG refusal = 0;
     if ((entry->Refusals & REFUSE_D3) && ext->PowerState > PowerDeviceD2)
         refusal = StatusPowerDown;

@@ -83,8 +83,7 @@ static ULONG DeviceFind(DEVICE_LOCATOR* Filter, ULONG Wanted) {
     ExAcquireFastMutex(&DeviceListLock);
     for (PLIST_ENTRY e = DeviceList.Flink; e != &DeviceList; e = e->Flink) {
         PDEVICE_EXTENSION x = CONTAINING_RECORD(e, DEVICE_EXTENSION, DeviceListEntry);
-        if (x->Removing || x->State == DeviceSurpriseRemoved || x->State == DeviceRemoved)
-            continue;
+        if (x->Removing || x->State == DeviceSurpriseRemoved || x->State == DeviceRemoved) continue;
         if (!LocatorMatches(Filter, &x->Locator)) continue;
         if (i == Wanted) RtlCopyMemory(Filter, &x->Locator, sizeof(DEVICE_LOCATOR));
         i++;

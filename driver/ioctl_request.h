@@ -27,6 +27,9 @@ typedef struct _IOCTL_REQUEST {
     ULONG InLength;
     ULONG OutLength;
     ULONG_PTR Information;
+    // Mapping codes: the BAR records as they stood when the request passed the state gate.
+    BOOLEAN Mappable;
+    BAR_INFO Bars[BAR_COUNT];
 } IOCTL_REQUEST;
 
 typedef NTSTATUS (*IOCTL_HANDLER)(IOCTL_REQUEST* R);
@@ -43,6 +46,10 @@ NTSTATUS OnDeviceFind(IOCTL_REQUEST* R);
 NTSTATUS OnDeviceFindFirst(IOCTL_REQUEST* R);
 NTSTATUS OnCommonBufferMap(IOCTL_REQUEST* R);
 NTSTATUS OnCommonBufferUnmap(IOCTL_REQUEST* R);
+
+// User mappings of the BARs (run outside IoctlMutex, with the state gate held).
+NTSTATUS OnBarMapUser(IOCTL_REQUEST* R);
+NTSTATUS OnBarUnmapUser(IOCTL_REQUEST* R);
 
 // Serial EEPROM.
 VOID NeedEepromOut(const UCHAR* Buffer, ULONGLONG* In, ULONGLONG* Out);

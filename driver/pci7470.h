@@ -73,6 +73,14 @@ typedef enum _DEVICE_STATE {
     DeviceRemoved,
 } DEVICE_STATE;
 
+// User views of the BARs made through one file object in one process.
+typedef struct _BAR_MAPPING_ENTRY {
+    PFILE_OBJECT FileObject;
+    LIST_ENTRY ListEntry;
+    ULONG UserVa[BAR_COUNT]; // BAR_ADDRESS_NONE for none
+    PEPROCESS Process;       // referenced
+} BAR_MAPPING_ENTRY, *PBAR_MAPPING_ENTRY;
+
 typedef struct _INTERRUPT_WAIT_ENTRY {
     PFILE_OBJECT FileObject;
     LIST_ENTRY ListEntry;
@@ -110,6 +118,9 @@ typedef struct _DEVICE_EXTENSION {
     BOOLEAN InterruptActive;
     // Bus and slot came from the bus driver; devices without them match no bus and slot.
     BOOLEAN LocationKnown;
+    // Mapping requests past the state gate; MapsDone is signalled when none is.
+    LONG MapsInFlight;
+    KEVENT MapsDone;
     // No wait is queued any more (the device is gone); under InterruptWaitLock.
     BOOLEAN WaitsClosed;
 } DEVICE_EXTENSION, *PDEVICE_EXTENSION;
@@ -159,6 +170,9 @@ NTSTATUS CompleteIrpInfo(PIRP Irp, NTSTATUS Status, ULONG_PTR Information);
 NTSTATUS NTAPI DispatchPnp(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 NTSTATUS NTAPI DispatchPower(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 VOID ReleaseHardware(PDEVICE_OBJECT DeviceObject);
+
+// User mappings: undoes the records of one file object (NULL: all), each in its process.
+VOID BarsUndoUserRecords(PDEVICE_EXTENSION Ext, PFILE_OBJECT FileObject);
 
 // I/O control.
 NTSTATUS NTAPI DispatchIoControl(PDEVICE_OBJECT DeviceObject, PIRP Irp);

@@ -65,10 +65,14 @@ static VOID BarsUnmapKernel(PDEVICE_EXTENSION Ext) {
     }
 }
 
-// Undoes what a start set up; safe to call again. The interrupt goes first (bit 6 cleared,
-// queued DPCs flushed, disconnected), then the kernel mappings.
+// Undoes what a start set up; safe to call again. User views go first, then the interrupt
+// (bit 6 cleared, queued DPCs flushed, disconnected), then the kernel mappings.
 VOID ReleaseHardware(PDEVICE_OBJECT DeviceObject) {
     PDEVICE_EXTENSION ext = (PDEVICE_EXTENSION)DeviceObject->DeviceExtension;
+    // The state no longer lets a mapping request in; those past the gate finish, then every
+    // user view goes before the range can pass to another device.
+    KeWaitForSingleObject(&ext->MapsDone, Executive, KernelMode, FALSE, NULL);
+    BarsUndoUserRecords(ext, NULL);
     InterruptDisconnect(ext);
     BarsUnmapKernel(ext);
 }

@@ -87,6 +87,7 @@ void Reset() {
         FreeDriverObject(d);
     s.bus = nullptr;
     ResetInterrupts();
+    ResetProcesses();
     s.powerRequests = 0;
     s.busPowerAtDispatch = false;
     t_irql = PASSIVE_LEVEL;
@@ -120,6 +121,7 @@ std::string LeakReport() {
     if (!S().mappings.empty())
         r += std::to_string(S().mappings.size()) + " I/O-space mappings not undone\n";
     r += InterruptLeaks();
+    r += ProcessLeaks();
     return r;
 }
 

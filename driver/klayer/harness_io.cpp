@@ -235,7 +235,16 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
     NTSTATUS status;
     try {
         if (S().cancelOnArrival) IoCancelIrp(irp);
-        NTSTATUS r = Dispatch(TopOfStack(f->device), irp, "device control");
+        PEPROCESS sender = CurrentProcess();
+        if (DispatchProcess()) SetCurrentProcess(DispatchProcess());
+        NTSTATUS r;
+        try {
+            r = Dispatch(TopOfStack(f->device), irp, "device control");
+        } catch (...) {
+            SetCurrentProcess(sender);
+            throw;
+        }
+        SetCurrentProcess(sender);
         IrpInfo& info = InfoOf(irp);
         if (!info.completed) {
             if (r != STATUS_PENDING)

@@ -51,6 +51,7 @@ PIRP NewIrp(CCHAR stackSize, bool fromHarness) {
     InitializeListHead(&irp->Tail.Overlay.ListEntry);
     std::lock_guard<std::recursive_mutex> g(S().mu);
     S().irps[irp].fromHarness = fromHarness;
+    if (fromHarness) S().irps[irp].requestor = CurrentProcess();
     return irp;
 }
 

@@ -10,3 +10,4 @@
 #include "klayer_memory.h"
 #include "klayer_pnp.h"
 #include "klayer_io.h"
+#include "klayer_process.h"

@@ -44,6 +44,8 @@ enum class Fault {
     BusPower,  // the bus driver fails a set-power request
     BusNumber, // IoGetDeviceProperty of the bus number
     Address,   // IoGetDeviceProperty of the address
+    OpenSection,
+    MapView,
 };
 void FailNext(Fault f, int skip = 0, int count = 1);
 void FailCreateDevice(const std::wstring& name, NTSTATUS status); // every creation of that name
@@ -181,5 +183,25 @@ void BusPowerCompletesAtDispatch(bool on);
 // The bus driver's properties of its device: bus number, address (device << 16 | function)
 // and the location text.
 void SetLocation(PDEVICE_OBJECT pdo, ULONG bus, ULONG device, ULONG function);
+
+// Processes. Each thread runs in a current process (a first one exists after Reset); a request
+// remembers the process that sent it. Views of the physical memory section, per process.
+PEPROCESS NewProcess();
+PEPROCESS CurrentProcess(); // of this thread, attachments aside
+void SetCurrentProcess(PEPROCESS process);
+struct View {
+    uint64_t base;     // user address
+    uint64_t size;     // bytes mapped
+    uint64_t physical; // first byte of the section mapped
+    SECTION_INHERIT inherit;
+    ULONG protect;
+};
+std::vector<View> Views(PEPROCESS process);
+// Device-control requests are dispatched in this process (nullptr: the sender's), as by a
+// worker thread or a filter above the driver.
+void DispatchInProcess(PEPROCESS process);
+// Views go below 4 GB when the zero bits ask for it (and above otherwise); while this is on,
+// they go above 4 GB whatever the zero bits say.
+void PlaceViewsHigh(bool on);
 
 } // namespace kl

@@ -86,6 +86,7 @@ struct IrpInfo {
     PDEVICE_OBJECT powerTarget = nullptr;
     UCHAR powerMinor = 0;
     POWER_STATE powerState = {};
+    PEPROCESS requestor = nullptr; // the process that sent a harness request
 };
 
 struct State {
@@ -142,6 +143,9 @@ void SpinReleaseRaw(PKSPIN_LOCK lock);
 bool SpinOwned(PKSPIN_LOCK lock);
 void AfterSpinLockReleased(); // runs the test's hook
 void ResetInterrupts();
+void ResetProcesses();
+PEPROCESS DispatchProcess(); // set by DispatchInProcess, else nullptr
+std::string ProcessLeaks();
 std::string InterruptLeaks();
 
 // A register access: interrupts below their level and DPCs below dispatch level may run here.

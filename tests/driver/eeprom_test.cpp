@@ -86,10 +86,10 @@ TEST_F(EepromTest, WritesAreEnabledWrittenAndDisabledAndRoundTripOnEveryPart) {
         EXPECT_EQ(Write(type, data), (uint32_t)StatusSuccess);
         uint32_t s = type == 0 ? 0 : 2;
         ASSERT_GE(port->frames.size(), 3u);
-        EXPECT_EQ(port->frames[0].first, 0x130u << s);        // write enable
-        EXPECT_EQ(port->frames[1].first, (0x140u << s) | 0);  // write of word 0
+        EXPECT_EQ(port->frames[0].first, 0x130u << s);       // write enable
+        EXPECT_EQ(port->frames[1].first, (0x140u << s) | 0); // write of word 0
         EXPECT_EQ(port->frames[1].bits, (type == 0 ? 9u : 11u) + 16u);
-        EXPECT_EQ(port->frames.back().first, 0x100u << s);    // write disable
+        EXPECT_EQ(port->frames.back().first, 0x100u << s); // write disable
         Result r = Read(size, type, size);
         EXPECT_EQ(r.data, data);
         EXPECT_EQ(port->shortPhases, 0u);
@@ -103,8 +103,8 @@ TEST_F(EepromTest, CountsAreLimitedPerPartAndUnknownPartsAnswerOnes) {
         uint32_t status;
         ULONG information;
     } cases[] = {
-        {0, 1, StatusInvalidSize, 92},   {257, 1, StatusInvalidSize, 92},
-        {129, 0, StatusInvalidSize, 92}, {7, 1, StatusSuccess, 92 + 6},
+        {0, 1, StatusInvalidSize, 92},     {257, 1, StatusInvalidSize, 92},
+        {129, 0, StatusInvalidSize, 92},   {7, 1, StatusSuccess, 92 + 6},
         {256, 1, StatusSuccess, 92 + 256}, {300, 7, StatusSuccess, 92 + 100},
     };
     for (const Case& c : cases) {

@@ -35,23 +35,40 @@ struct Unsupported {
 };
 
 const Unsupported kUnsupported[] = {
-    {0x823, 0, 12, {{0, 533}, {12, kOnes}}}, {0x824, 0, -1, {{0, 533}}},
-    {0x825, 0, 12, {{0, 533}, {12, kOnes}}}, {0x826, 0, -1, {{0, 533}}},
-    {0x850, 0, -1, {{0, 533}}},              {0x851, 0, -1, {{0, 533}}},
-    {0x852, 0, -1, {{0, 533}}},              {0x853, 0, -1, {{0, 533}}},
-    {0x870, 36, -1, {{36, 533}, {8, kOnes}}}, {0x871, 36, -1, {{36, 533}}},
-    {0x872, 36, -1, {{36, 533}, {8, kOnes}}}, {0x873, 36, -1, {{36, 533}}},
-    {0x884, 36, -1, {{36, 533}, {32, 0}}},   {0x885, 36, -1, {{36, 533}}},
-    {0x890, 0, -1, {{0, 533}}},              {0x891, 0, -1, {{0, 533}}},
-    {0x892, 0, -1, {{0, 533}}},              {0x8A0, 0, -1, {{0, 533}}},
-    {0x8A1, 0, -1, {{0, 533}}},              {0x8A2, 0, -1, {{0, 533}}},
-    {0x8C0, 0, -1, {{0, 533}}},              {0x8C1, 0, -1, {{0, 533}}},
-    {0x8C2, -1, -1, {{0, 563}, {8, 0xFF}}},  {0x8C3, -1, -1, {{0, 563}, {8, 0xFF}}},
-    {0x8C4, -1, -1, {{0, 563}, {8, 0xFF}}},  {0x8C5, -1, -1, {{36, 533}, {8, kOnes}}},
-    {0x8C6, -1, -1, {{36, 533}}},            {0x8C7, -1, -1, {{36, 533}, {8, kOnes}}},
-    {0x8C8, -1, -1, {{0, 577}, {8, 0xFF}}},  {0x8C9, -1, -1, {{0, 577}, {8, 0xFF}}},
-    {0x8CA, -1, -1, {{0, 564}, {8, 0xFF}}},  {0x8CB, -1, -1, {{0, 564}, {8, 0xFF}}},
-    {0x8CD, -1, -1, {{0, 564}, {8, kOnes}}}, {0x8CE, -1, -1, {{0, 564}}},
+    {0x823, 0, 12, {{0, 533}, {12, kOnes}}},
+    {0x824, 0, -1, {{0, 533}}},
+    {0x825, 0, 12, {{0, 533}, {12, kOnes}}},
+    {0x826, 0, -1, {{0, 533}}},
+    {0x850, 0, -1, {{0, 533}}},
+    {0x851, 0, -1, {{0, 533}}},
+    {0x852, 0, -1, {{0, 533}}},
+    {0x853, 0, -1, {{0, 533}}},
+    {0x870, 36, -1, {{36, 533}, {8, kOnes}}},
+    {0x871, 36, -1, {{36, 533}}},
+    {0x872, 36, -1, {{36, 533}, {8, kOnes}}},
+    {0x873, 36, -1, {{36, 533}}},
+    {0x884, 36, -1, {{36, 533}, {32, 0}}},
+    {0x885, 36, -1, {{36, 533}}},
+    {0x890, 0, -1, {{0, 533}}},
+    {0x891, 0, -1, {{0, 533}}},
+    {0x892, 0, -1, {{0, 533}}},
+    {0x8A0, 0, -1, {{0, 533}}},
+    {0x8A1, 0, -1, {{0, 533}}},
+    {0x8A2, 0, -1, {{0, 533}}},
+    {0x8C0, 0, -1, {{0, 533}}},
+    {0x8C1, 0, -1, {{0, 533}}},
+    {0x8C2, -1, -1, {{0, 563}, {8, 0xFF}}},
+    {0x8C3, -1, -1, {{0, 563}, {8, 0xFF}}},
+    {0x8C4, -1, -1, {{0, 563}, {8, 0xFF}}},
+    {0x8C5, -1, -1, {{36, 533}, {8, kOnes}}},
+    {0x8C6, -1, -1, {{36, 533}}},
+    {0x8C7, -1, -1, {{36, 533}, {8, kOnes}}},
+    {0x8C8, -1, -1, {{0, 577}, {8, 0xFF}}},
+    {0x8C9, -1, -1, {{0, 577}, {8, 0xFF}}},
+    {0x8CA, -1, -1, {{0, 564}, {8, 0xFF}}},
+    {0x8CB, -1, -1, {{0, 564}, {8, 0xFF}}},
+    {0x8CD, -1, -1, {{0, 564}, {8, kOnes}}},
+    {0x8CE, -1, -1, {{0, 564}}},
 };
 
 TEST_F(IoctlTest, UnsupportedCodesGiveTheirFixedAnswersAndNeverTouchTheChip) {
@@ -89,15 +106,15 @@ TEST_F(IoctlTest, UnsupportedCodesGiveTheirFixedAnswersAndNeverTouchTheChip) {
 // with nothing written; with the block it is answered (a wait stays pending).
 TEST_F(IoctlTest, EveryCodeNeedsTheWholeBlockBothWays) {
     std::vector<ULONG> codes = {
-        IOCTL_PCI_CONFIG_READ,     IOCTL_PCI_CONFIG_WRITE,     IOCTL_DEVICE_FIND,
-        IOCTL_DEVICE_FIND_FIRST,   IOCTL_BAR_SIZE_GET,         IOCTL_DEVICE_LOCATOR_GET,
-        IOCTL_COMMON_BUFFER_MAP,   IOCTL_COMMON_BUFFER_UNMAP,  IOCTL_REGISTER_READ,
-        IOCTL_REGISTER_WRITE,      IOCTL_REGISTER_READ_BLOCK,  IOCTL_INTERRUPT_WAIT,
-        IOCTL_INTERRUPT_ENABLE,    IOCTL_INTERRUPT_DISABLE,    IOCTL_INTERRUPT_STATUS_GET,
-        IOCTL_LOCAL_SPACE_READ,    IOCTL_LOCAL_SPACE_WRITE,    IOCTL_IO_PORT_READ,
-        IOCTL_IO_PORT_WRITE,       IOCTL_POWER_LEVEL_SET,      IOCTL_POWER_LEVEL_GET,
-        IOCTL_EEPROM_READ,         IOCTL_EEPROM_WRITE,         IOCTL_EEPROM_PRESENT,
-        IOCTL_DRIVER_VERSION_GET,  IOCTL_CHIP_TYPE_GET,        IOCTL_BOARD_RESET,
+        IOCTL_PCI_CONFIG_READ,    IOCTL_PCI_CONFIG_WRITE,    IOCTL_DEVICE_FIND,
+        IOCTL_DEVICE_FIND_FIRST,  IOCTL_BAR_SIZE_GET,        IOCTL_DEVICE_LOCATOR_GET,
+        IOCTL_COMMON_BUFFER_MAP,  IOCTL_COMMON_BUFFER_UNMAP, IOCTL_REGISTER_READ,
+        IOCTL_REGISTER_WRITE,     IOCTL_REGISTER_READ_BLOCK, IOCTL_INTERRUPT_WAIT,
+        IOCTL_INTERRUPT_ENABLE,   IOCTL_INTERRUPT_DISABLE,   IOCTL_INTERRUPT_STATUS_GET,
+        IOCTL_LOCAL_SPACE_READ,   IOCTL_LOCAL_SPACE_WRITE,   IOCTL_IO_PORT_READ,
+        IOCTL_IO_PORT_WRITE,      IOCTL_POWER_LEVEL_SET,     IOCTL_POWER_LEVEL_GET,
+        IOCTL_EEPROM_READ,        IOCTL_EEPROM_WRITE,        IOCTL_EEPROM_PRESENT,
+        IOCTL_DRIVER_VERSION_GET, IOCTL_CHIP_TYPE_GET,       IOCTL_BOARD_RESET,
     };
     for (auto& u : kUnsupported)
         codes.push_back(PCI7470_CODE(u.function));
@@ -107,8 +124,7 @@ TEST_F(IoctlTest, EveryCodeNeedsTheWholeBlockBothWays) {
         for (auto [in, out] : {std::pair{91u, 92u}, {92u, 91u}}) {
             std::vector<uint8_t> a(in, 0), o(out, 0xEE);
             ULONG n = 7;
-            EXPECT_EQ(kl::Ioctl(f, code, a.data(), in, o.data(), out, &n),
-                      STATUS_BUFFER_TOO_SMALL);
+            EXPECT_EQ(kl::Ioctl(f, code, a.data(), in, o.data(), out, &n), STATUS_BUFFER_TOO_SMALL);
             EXPECT_EQ(n, 0u);
             EXPECT_EQ(o, std::vector<uint8_t>(out, 0xEE));
         }
@@ -212,11 +228,8 @@ TEST_F(IoctlTest, DeviceFindCountsAndCopiesAsCallersScanWithIt) {
         uint32_t count;
         uint32_t slot; // of the locator at 12 afterwards; kOnes: filter unchanged
     } cases[] = {
-        {80001, nullptr, 2, kOnes},
-        {1, nullptr, 2, kSlot + 1},
-        {0, nullptr, 1, kSlot},
-        {0, "pCI7470-1", 1, kSlot + 1},
-        {0, "Pci7470-7", 0, kOnes},
+        {80001, nullptr, 2, kOnes},     {1, nullptr, 2, kSlot + 1}, {0, nullptr, 1, kSlot},
+        {0, "pCI7470-1", 1, kSlot + 1}, {0, "Pci7470-7", 0, kOnes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + (c.name ? c.name : ""));
