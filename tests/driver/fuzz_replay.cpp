@@ -30,8 +30,9 @@ void Put16(std::vector<uint8_t>& v, uint32_t x) {
 
 std::vector<uint8_t> Make(Rng& rng) {
     std::vector<uint8_t> v;
-    // Mostly started and in D0; now and then with interrupts at every register access.
-    v.push_back((uint8_t)((rng.Below(8) == 0 ? rng.Below(4) : 0) | (rng.Below(6) == 0 ? 8 : 0)));
+    // Mostly one board; a second one, the EEPROM part, interrupts at every register access.
+    v.push_back((uint8_t)((rng.Below(8) == 0 ? rng.Below(4) : 0) | (rng.Below(6) == 0 ? 8 : 0) |
+                          (rng.Below(3) == 0 ? 16 : 0) | rng.Below(4) << 5));
     unsigned requests = 1 + rng.Below(12);
     for (unsigned i = 0; i < requests; i++) {
         if (rng.Below(5) == 0) {
