@@ -4,10 +4,10 @@
 // that unmap, cleanup and revocation at stop or removal undo precisely what was mapped.
 #include "ioctl_request.h"
 
-#define USER_VA_AT        44
-#define VIEW_GRANULARITY  0x10000u
-#define VIEW_PAGE         0x1000u
-#define VIEW_BELOW_4GB    ((ULONG_PTR)0xFFFFFFFFu) // zero bits as a mask: 32-bit addresses
+#define USER_VA_AT       44
+#define VIEW_GRANULARITY 0x10000u
+#define VIEW_PAGE        0x1000u
+#define VIEW_BELOW_4GB   ((ULONG_PTR)0xFFFFFFFFu) // zero bits as a mask: 32-bit addresses
 static const WCHAR PhysicalMemoryName[] = L"\\Device\\PhysicalMemory";
 
 static VOID UnmapView(ULONG UserVa) {
@@ -68,11 +68,10 @@ NTSTATUS OnBarMapUser(IOCTL_REQUEST* R) {
         va[k] = BAR_ADDRESS_NONE;
     PFILE_OBJECT file = IoGetCurrentIrpStackLocation(R->Irp)->FileObject;
     // The record comes first: a view without one would outlive the handle.
-    PBAR_MAPPING_ENTRY record =
-        R->Mappable && RequestorIsCurrent(R->Irp)
-            ? (PBAR_MAPPING_ENTRY)ExAllocatePoolWithTag(NonPagedPool, sizeof(BAR_MAPPING_ENTRY),
-                                                        PCI7470_POOL_TAG)
-            : NULL;
+    PBAR_MAPPING_ENTRY record = R->Mappable && RequestorIsCurrent(R->Irp)
+                                    ? (PBAR_MAPPING_ENTRY)ExAllocatePoolWithTag(
+                                          NonPagedPool, sizeof(BAR_MAPPING_ENTRY), PCI7470_POOL_TAG)
+                                    : NULL;
     if (record) {
         BOOLEAN any = FALSE;
         for (ULONG k = 0; k < BAR_COUNT; k++) {
@@ -125,8 +124,8 @@ NTSTATUS OnBarUnmapUser(IOCTL_REQUEST* R) {
         PBAR_MAPPING_ENTRY emptied = NULL;
         KIRQL irql;
         KeAcquireSpinLock(&R->Ext->BarMappingLock, &irql);
-        for (PLIST_ENTRY e = R->Ext->BarMappingList.Flink;
-             e != &R->Ext->BarMappingList && n == 0; e = e->Flink) {
+        for (PLIST_ENTRY e = R->Ext->BarMappingList.Flink; e != &R->Ext->BarMappingList && n == 0;
+             e = e->Flink) {
             PBAR_MAPPING_ENTRY rec = CONTAINING_RECORD(e, BAR_MAPPING_ENTRY, ListEntry);
             if (rec->FileObject != file || rec->Process != process) continue;
             for (ULONG k = 0; k < BAR_COUNT; k++) {

@@ -13,8 +13,8 @@
 #define SECTION_MAP_READ         0x0004
 #define SECTION_MAP_EXECUTE      0x0008
 #define SECTION_EXTEND_SIZE      0x0010
-#define SECTION_ALL_ACCESS                                                                  \
-    (STANDARD_RIGHTS_REQUIRED | SECTION_QUERY | SECTION_MAP_WRITE | SECTION_MAP_READ |      \
+#define SECTION_ALL_ACCESS                                                                         \
+    (STANDARD_RIGHTS_REQUIRED | SECTION_QUERY | SECTION_MAP_WRITE | SECTION_MAP_READ |             \
      SECTION_MAP_EXECUTE | SECTION_EXTEND_SIZE)
 
 #define PAGE_READWRITE 0x04
@@ -33,14 +33,14 @@ typedef struct _OBJECT_ATTRIBUTES {
     PVOID SecurityQualityOfService;
 } OBJECT_ATTRIBUTES, *POBJECT_ATTRIBUTES;
 
-#define InitializeObjectAttributes(p, n, a, r, s)                                           \
-    do {                                                                                    \
-        (p)->Length = sizeof(OBJECT_ATTRIBUTES);                                            \
-        (p)->RootDirectory = (r);                                                           \
-        (p)->Attributes = (a);                                                              \
-        (p)->ObjectName = (n);                                                              \
-        (p)->SecurityDescriptor = (s);                                                      \
-        (p)->SecurityQualityOfService = NULL;                                               \
+#define InitializeObjectAttributes(p, n, a, r, s)                                                  \
+    do {                                                                                           \
+        (p)->Length = sizeof(OBJECT_ATTRIBUTES);                                                   \
+        (p)->RootDirectory = (r);                                                                  \
+        (p)->Attributes = (a);                                                                     \
+        (p)->ObjectName = (n);                                                                     \
+        (p)->SecurityDescriptor = (s);                                                             \
+        (p)->SecurityQualityOfService = NULL;                                                      \
     } while (0)
 
 typedef struct _KAPC_STATE {
@@ -62,9 +62,9 @@ VOID KeStackAttachProcess(PKPROCESS Process, PRKAPC_STATE ApcState);
 VOID KeUnstackDetachProcess(PRKAPC_STATE ApcState);
 VOID ObReferenceObject(PVOID Object);
 VOID ObDereferenceObject(PVOID Object);
-NTSTATUS ObReferenceObjectByHandle(HANDLE Handle, ACCESS_MASK DesiredAccess, POBJECT_TYPE ObjectType,
-                                   KPROCESSOR_MODE AccessMode, PVOID* Object,
-                                   POBJECT_HANDLE_INFORMATION HandleInformation);
+NTSTATUS ObReferenceObjectByHandle(HANDLE Handle, ACCESS_MASK DesiredAccess,
+                                   POBJECT_TYPE ObjectType, KPROCESSOR_MODE AccessMode,
+                                   PVOID* Object, POBJECT_HANDLE_INFORMATION HandleInformation);
 NTSTATUS ZwOpenSection(HANDLE* SectionHandle, ACCESS_MASK DesiredAccess,
                        POBJECT_ATTRIBUTES ObjectAttributes);
 NTSTATUS ZwClose(HANDLE Handle);

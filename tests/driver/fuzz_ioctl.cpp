@@ -59,7 +59,8 @@ void Run(Reader& r) {
     for (board::Board* x : boards) {
         x->Install();
         if (kl::AddDevice(driver, x->pdo) != STATUS_SUCCESS) Fail("device not added");
-        if (!(mode & 1) && kl::StartDevice(x->pdo, x->Resources(), x->Resources()) != STATUS_SUCCESS)
+        if (!(mode & 1) &&
+            kl::StartDevice(x->pdo, x->Resources(), x->Resources()) != STATUS_SUCCESS)
             Fail("device not started");
     }
     auto* ext = (PDEVICE_EXTENSION)b.pdo->AttachedDevice->DeviceExtension;
@@ -69,8 +70,7 @@ void Run(Reader& r) {
     kl::File* files[2] = {nullptr, nullptr};
     for (int k = 0; k < 2; k++) {
         kl::SetCurrentProcess(processes[k]);
-        if (kl::Open(L"\\DosDevices\\Pci7470-0", &files[k]) != STATUS_SUCCESS)
-            Fail("open failed");
+        if (kl::Open(L"\\DosDevices\\Pci7470-0", &files[k]) != STATUS_SUCCESS) Fail("open failed");
     }
     kl::SetCurrentProcess(processes[0]);
     int handle = 0;
@@ -130,8 +130,8 @@ void Run(Reader& r) {
             in[k] = r.U8();
         ULONG returned = 0;
         kl::Request* q = nullptr;
-        st = kl::IoctlAsync(files[handle], code, in.data(), inLength, outs.back().data(),
-                            outLength, &returned, &q);
+        st = kl::IoctlAsync(files[handle], code, in.data(), inLength, outs.back().data(), outLength,
+                            &returned, &q);
         if (q) {
             pending.push_back(q);
         } else if (returned > outLength) {

@@ -193,8 +193,7 @@ TEST(MappingBars, ABarOffTheViewGranularityOrNotWholePagesIsNotMapped) {
         Params p;
         std::vector<uint8_t> out(p.Size());
         ULONG n = 0;
-        EXPECT_EQ(kl::Ioctl(f, IOCTL_BAR_MAP_USER, p.b.data(), p.Size(), out.data(), p.Size(),
-                            &n),
+        EXPECT_EQ(kl::Ioctl(f, IOCTL_BAR_MAP_USER, p.b.data(), p.Size(), out.data(), p.Size(), &n),
                   STATUS_SUCCESS);
         std::memcpy(p.b.data(), out.data(), n);
         EXPECT_NE(p.Get(44), kNone);
