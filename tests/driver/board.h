@@ -7,6 +7,7 @@
 #include "pci7470.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace board {
@@ -45,11 +46,15 @@ public:
     std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Resources(uint64_t translate = 0) const;
 
     ULONG Read(uint64_t offset, unsigned width) override {
+        reads[(uint32_t)offset]++;
         return chip.RegisterRead((uint32_t)offset, width);
     }
     void Write(uint64_t offset, unsigned width, ULONG value) override {
+        writes[(uint32_t)offset]++;
         chip.RegisterWrite((uint32_t)offset, width, value);
     }
+    // Register accesses through BAR0, per offset.
+    std::map<uint32_t, size_t> reads, writes;
 
     sim7470::Chip chip;
     sim7470::Bus bus;

@@ -117,7 +117,9 @@ TEST_F(EepromTest, CountsAreLimitedPerPartAndUnknownPartsAnswerOnes) {
             EXPECT_EQ(port->frames.size(), frames); // the chip is not asked
             EXPECT_EQ(r.data[99], 0xFF);
         }
-        if (c.status == StatusInvalidSize) EXPECT_EQ(port->frames.size(), frames);
+        if (c.status == StatusInvalidSize) {
+            EXPECT_EQ(port->frames.size(), frames);
+        }
     }
     // The byte of an odd count is not produced and reads as zero.
     EXPECT_EQ(Read(7, 1).data[6], 0);

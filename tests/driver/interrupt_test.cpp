@@ -96,12 +96,16 @@ TEST_F(InterruptTest, TheIsrClaimsOnlyAnEnabledActiveSourceAndTheDpcAcknowledges
         b.chip.SetUnplugged(c.unplugged);
         EXPECT_EQ(kl::Interrupt(kVector) >= 0, c.claimed);
         EXPECT_EQ(kl::QueuedDpcs(), c.claimed ? 1u : 0u);
-        if (c.claimed) EXPECT_EQ(IntCsr() & kPci, 0u); // the chip stops interrupting
+        if (c.claimed) {
+            EXPECT_EQ(IntCsr() & kPci, 0u); // the chip stops interrupting
+        }
         kl::RunDpcs();
         b.chip.SetUnplugged(false);
         EXPECT_EQ(IntCsr() & (kPci | kEn1 | kEn2), c.after);
         EXPECT_EQ(Ext(fdo)->LastInterrupts, c.claimed ? c.last : 0xDEADu);
-        if (c.claimed) EXPECT_FALSE(b.chip.InterruptAsserted()); // acknowledged
+        if (c.claimed) {
+            EXPECT_FALSE(b.chip.InterruptAsserted()); // acknowledged
+        }
     }
     // The status request reports the last DPC's sources; a board gone is not claimed.
     EXPECT_EQ(kl::UnclaimedInterrupts(), 0u); // no line was asserted and left unclaimed

@@ -197,7 +197,9 @@ TEST_F(IoctlTest, ConfigurationBySlotReachesTheDeviceThereWhicheverHandleAsks) {
         q.Set(4, 0).Set(8, 0x55).Set(20, kBusNumber).Set(24, c.slot);
         EXPECT_EQ(Call(f, c.code, q, &n), STATUS_SUCCESS);
         EXPECT_EQ(q.Get(0), (uint32_t)StatusConfigAccessFailed);
-        if (c.code == IOCTL_PCI_CONFIG_READ) EXPECT_EQ(q.Get(8), kOnes);
+        if (c.code == IOCTL_PCI_CONFIG_READ) {
+            EXPECT_EQ(q.Get(8), kOnes);
+        }
         if (c.code == IOCTL_PCI_CONFIG_READ_ALL) {
             EXPECT_EQ(n, 156u);
             for (unsigned o = 92; o < 156; o += 4)
