@@ -30,30 +30,34 @@ _KINTERRUPT* FindInterrupt(PKINTERRUPT i) {
     return it == v.end() ? nullptr : *it;
 }
 
-// Runs one service routine at its level under its lock.
-BOOLEAN RunIsr(_KINTERRUPT* i) {
-    SpinAcquireRaw(i->lock);
+// Runs `body` at `level` under `lock`, with the rules of a service routine; the level must
+// come back unchanged.
+template <class F>
+BOOLEAN UnderInterruptLock(PKSPIN_LOCK lock, KIRQL level, F body, const char* what) {
+    SpinAcquireRaw(lock);
     KIRQL before = t_irql;
-    t_irql = i->irql;
+    t_irql = level;
     t_inIsr++;
-    BOOLEAN claimed;
+    BOOLEAN r;
     try {
-        claimed = i->isr(i, i->context);
+        r = body();
     } catch (...) {
         t_inIsr--;
         t_irql = before;
-        SpinReleaseRaw(i->lock);
+        SpinReleaseRaw(lock);
         throw;
     }
     t_inIsr--;
-    if (t_irql != i->irql) {
-        t_irql = before;
-        SpinReleaseRaw(i->lock);
-        Violation("IRQL_NOT_RESTORED", "interrupt service routine changed the IRQL");
-    }
+    bool changed = t_irql != level;
     t_irql = before;
-    SpinReleaseRaw(i->lock);
-    return claimed;
+    SpinReleaseRaw(lock);
+    if (changed) Violation("IRQL_NOT_RESTORED", std::string(what) + " changed the IRQL");
+    return r;
+}
+
+BOOLEAN RunIsr(_KINTERRUPT* i) {
+    return UnderInterruptLock(
+        i->lock, i->irql, [i] { return i->isr(i, i->context); }, "interrupt service routine");
 }
 
 PKDPC PopDpc() {
@@ -308,23 +312,9 @@ BOOLEAN KeSynchronizeExecution(PKINTERRUPT Interrupt, PKSYNCHRONIZE_ROUTINE Sync
     }
     if (!i) Violation("BAD_INTERRUPT", "KeSynchronizeExecution with an interrupt not connected");
     CheckIrqlAtMost(i->syncIrql, "KeSynchronizeExecution");
-    SpinAcquireRaw(i->lock);
-    KIRQL before = t_irql;
-    t_irql = i->syncIrql;
-    t_inIsr++; // the same rules as for the service routine
-    BOOLEAN r;
-    try {
-        r = SynchronizeRoutine(SynchronizeContext);
-    } catch (...) {
-        t_inIsr--;
-        t_irql = before;
-        SpinReleaseRaw(i->lock);
-        throw;
-    }
-    t_inIsr--;
-    t_irql = before;
-    SpinReleaseRaw(i->lock);
-    return r;
+    return UnderInterruptLock(
+        i->lock, i->syncIrql, [&] { return SynchronizeRoutine(SynchronizeContext); },
+        "synchronise routine");
 }
 
 BOOLEAN KeInsertQueueDpc(PKDPC Dpc, PVOID SystemArgument1, PVOID SystemArgument2) {

@@ -106,8 +106,8 @@ void RoundTrips(size_t otherWaits) {
         parked.push_back(std::make_unique<Params>());
         others.push_back(Wait(g, 2, *parked.back()));
     }
-    const uint32_t edge = Chip::kIcPciEnable | Chip::kIcEnable1 | Chip::kIcPolarity1 |
-                          Chip::kIcSelect1;
+    const uint32_t edge =
+        Chip::kIcPciEnable | Chip::kIcEnable1 | Chip::kIcPolarity1 | Chip::kIcSelect1;
     b.chip.SetRegister(Chip::kIntCsr, edge);
     const int n = 20000;
     auto t0 = std::chrono::steady_clock::now();
@@ -121,7 +121,8 @@ void RoundTrips(size_t otherWaits) {
         ULONG got;
         kl::Collect(r, &got);
     }
-    double driver = n / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double driver =
+        n / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // The floor: the same register accesses made directly through the layer's mapping.
     PHYSICAL_ADDRESS pa;
     pa.QuadPart = (LONGLONG)b.Mem(kBar0);
@@ -179,8 +180,8 @@ void EepromTimes() {
     std::printf("93CS66 read: %.1f ms, floor %.1f ms, ratio %.3f; control accesses per word %zu "
                 "(the bare sequence without read-backs: about 85)\n",
                 read / 1e4, readFloor / 1e4, (double)read / readFloor, perWord);
-    std::printf("93CS66 write: %.1f ms, floor %.1f ms, ratio %.3f\n", write / 1e4,
-                writeFloor / 1e4, (double)write / writeFloor);
+    std::printf("93CS66 write: %.1f ms, floor %.1f ms, ratio %.3f\n", write / 1e4, writeFloor / 1e4,
+                (double)write / writeFloor);
     kl::Close(f);
     b.chip.AttachEeprom(nullptr);
 }
@@ -206,8 +207,8 @@ void TenDevices() {
     size_t after = 0;
     for (auto& b : boards)
         after += Sum(b->reads) + Sum(b->writes);
-    std::printf("find among ten devices: %zu chip accesses (goal 0), count %u\n",
-                after - accesses, out[8] | out[9] << 8);
+    std::printf("find among ten devices: %zu chip accesses (goal 0), count %u\n", after - accesses,
+                out[8] | out[9] << 8);
     Params map;
     kl::Ioctl(f, IOCTL_BAR_MAP_USER, map.b.data(), map.Size(), out.data(), map.Size(), &n);
     std::printf("section views per map request: %zu (memory BARs: 4)\n",

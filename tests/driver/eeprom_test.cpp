@@ -7,7 +7,7 @@ using namespace board;
 
 namespace {
 
-class EepromTest : public DriverTest {
+class EepromTest : public BoardTest {
 protected:
     void Attach(uint32_t type, uint64_t cycle = 0) {
         port = std::make_unique<EepromPort>(type, kl::Now, cycle);
@@ -15,13 +15,6 @@ protected:
             port->eeprom.SetWord(i, (uint16_t)(0xA500 + i));
         b.chip.AttachEeprom(port.get());
         b.chip.SetEepromPresent(true);
-    }
-    void SetUp() override {
-        DriverTest::SetUp();
-        fdo = AddBoard(b);
-        ASSERT_NE(fdo, nullptr);
-        f = OpenDevice();
-        ASSERT_NE(f, nullptr);
     }
     void TearDown() override {
         DriverTest::TearDown();
@@ -50,10 +43,7 @@ protected:
         return p.Get(36);
     }
 
-    Board b;
     std::unique_ptr<EepromPort> port;
-    PDEVICE_OBJECT fdo = nullptr;
-    kl::File* f = nullptr;
 };
 
 TEST_F(EepromTest, ReadFramesCarryTheOpcodeAndAddressOfEachPart) {

@@ -16,16 +16,8 @@ constexpr uint32_t kSel1 = Chip::kIcSelect1, kSel2 = Chip::kIcSelect2;
 // Interrupt descriptor words of the parameter block.
 constexpr uint32_t kDescPci = 1u << 24, kDescLocal1 = 1u << 25, kDescLocal2 = 1u << 13;
 
-class InterruptTest : public DriverTest {
+class InterruptTest : public BoardTest {
 protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        fdo = AddBoard(b);
-        ASSERT_NE(fdo, nullptr);
-        f = OpenDevice();
-        ASSERT_NE(f, nullptr);
-    }
-
     // A wait for the local interrupts of the mask (1, 2); it stays pending or ends at once.
     struct Wait {
         kl::Request* pending = nullptr;
@@ -59,10 +51,6 @@ protected:
         return p.Get(at);
     }
     uint32_t IntCsr() { return b.chip.Register(Chip::kIntCsr); }
-
-    Board b;
-    PDEVICE_OBJECT fdo = nullptr;
-    kl::File* f = nullptr;
 };
 
 TEST_F(InterruptTest, TheIsrClaimsOnlyAnEnabledActiveSourceAndTheDpcAcknowledgesIt) {

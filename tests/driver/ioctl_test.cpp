@@ -12,18 +12,8 @@ using sim7470::Chip;
 
 namespace {
 
-class IoctlTest : public DriverTest {
+class IoctlTest : public BoardTest {
 protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        fdo = AddBoard(b);
-        ASSERT_NE(fdo, nullptr);
-        f = OpenDevice();
-        ASSERT_NE(f, nullptr);
-    }
-    Board b;
-    PDEVICE_OBJECT fdo = nullptr;
-    kl::File* f = nullptr;
 };
 
 const uint32_t kOnes = 0xFFFFFFFF;

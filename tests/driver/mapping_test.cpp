@@ -11,14 +11,10 @@ namespace {
 
 const uint32_t kNone = 0xFFFFFFFF;
 
-class MappingTest : public DriverTest {
+class MappingTest : public BoardTest {
 protected:
     void SetUp() override {
-        DriverTest::SetUp();
-        fdo = AddBoard(b);
-        ASSERT_NE(fdo, nullptr);
-        f = OpenDevice();
-        ASSERT_NE(f, nullptr);
+        BoardTest::SetUp();
         process = kl::CurrentProcess();
     }
     std::vector<uint32_t> Map(kl::File* file = nullptr) {
@@ -41,9 +37,6 @@ protected:
     }
     size_t ViewCount(PEPROCESS p = nullptr) { return kl::Views(p ? p : process).size(); }
 
-    Board b;
-    PDEVICE_OBJECT fdo = nullptr;
-    kl::File* f = nullptr;
     PEPROCESS process = nullptr;
 };
 

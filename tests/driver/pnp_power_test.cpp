@@ -16,15 +16,8 @@ namespace {
 constexpr uint32_t kPci = Chip::kIcPciEnable, kEn1 = Chip::kIcEnable1;
 constexpr uint32_t kDescLocal1 = 1u << 25;
 
-class PnpTest : public DriverTest {
+class PnpTest : public BoardTest {
 protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        fdo = AddBoard(b);
-        ASSERT_NE(fdo, nullptr);
-        f = OpenDevice();
-        ASSERT_NE(f, nullptr);
-    }
     // Register read: the status word and the value.
     std::pair<uint32_t, uint32_t> RegRead(uint32_t offset, kl::File* file = nullptr) {
         Params p;
@@ -47,10 +40,6 @@ protected:
             n += c.connected;
         return n;
     }
-
-    Board b;
-    PDEVICE_OBJECT fdo = nullptr;
-    kl::File* f = nullptr;
 };
 
 using Answer = std::pair<uint32_t, uint32_t>;
