@@ -248,6 +248,8 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
             throw;
         }
         SetCurrentProcess(sender);
+        // The request may complete on another thread at any moment: decided under the lock.
+        std::unique_lock<std::recursive_mutex> g(S().mu);
         IrpInfo& info = InfoOf(irp);
         if (!info.completed) {
             if (r != STATUS_PENDING)
@@ -258,6 +260,7 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
             *pending = req;
             return STATUS_PENDING;
         }
+        g.unlock();
         status = irp->IoStatus.Status;
         if (r != STATUS_PENDING && r != status)
             Violation("STATUS_MISMATCH", "dispatch returned a status other than the request's");

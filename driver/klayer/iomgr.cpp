@@ -246,6 +246,7 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
     if (!info.fromHarness)
         Violation("IRP_COMPLETED_WITHOUT_OWNER",
                   "a request the driver allocated reached the I/O manager");
+    std::lock_guard<std::recursive_mutex> g(S().mu);
     info.completed = true;
     if (Request* req = info.request) req->done = true; // the harness collects it
 }

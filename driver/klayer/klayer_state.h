@@ -3,6 +3,7 @@
 
 #include "klayer_harness.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -23,7 +24,7 @@ struct Request {
     void* out;
     ULONG outLength;
     ULONG method;
-    bool done = false;
+    std::atomic<bool> done{false}; // set where the request completes, maybe another thread
 };
 
 struct File {

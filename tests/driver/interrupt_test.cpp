@@ -3,6 +3,11 @@
 // and status requests, and the register changes that must not be lost to the ISR.
 #include "fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 using namespace board;
 using sim7470::Chip;
 
@@ -372,6 +377,87 @@ TEST(InterruptStart, LatchedModeNoInterruptConnectFailureAndNoBusNumber) {
         kl::UnloadDriver(driver);
     }
     kl::Reset();
+}
+
+} // namespace
+
+namespace {
+
+// Threads queue and cancel waits on their own handles while another delivers interrupts; the
+// run ends in a stop, a start and a surprise removal. Every wait completes exactly once (the
+// layer catches a second completion) and none is left behind.
+TEST_F(InterruptTest, ThreadedWaitsCancelsAndInterruptsEndEachWaitOnce) {
+    const uint32_t edge = kPci | kEn1 | kPol1 | kSel1;
+    b.chip.SetRegister(Chip::kIntCsr, edge);
+    std::atomic<bool> stop{false};
+    std::atomic<int> ended{0}, started{0};
+    std::string failure;
+    std::mutex failureMu;
+    auto fail = [&](const std::string& what) {
+        std::lock_guard<std::mutex> g(failureMu);
+        if (failure.empty()) failure = what;
+    };
+    std::thread interrupts([&] {
+        try {
+            bool level = false;
+            while (!stop) {
+                level = !level;
+                b.chip.SetLocalInterrupt(1, level);
+                kl::Interrupt(kVector);
+                kl::RunDpcs();
+                std::this_thread::yield();
+            }
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+    });
+    std::vector<std::thread> waiters;
+    for (int t = 0; t < 3; t++) {
+        waiters.emplace_back([&, t] {
+            try {
+                kl::File* own = nullptr;
+                if (kl::Open(L"\\DosDevices\\Pci7470-0", &own) != STATUS_SUCCESS) {
+                    fail("open");
+                    return;
+                }
+                for (int i = 0; i < 150; i++) {
+                    Wait w = StartWait(1, own);
+                    started++;
+                    if (!w.pending) { // an interrupt came before the dispatch returned
+                        if (w.status != STATUS_SUCCESS) fail("status");
+                        ended++;
+                        continue;
+                    }
+                    if ((i + t) % 3 == 0) kl::Cancel(w.pending);
+                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (!kl::Done(w.pending) && std::chrono::steady_clock::now() < until)
+                        std::this_thread::yield();
+                    if (!kl::Done(w.pending)) kl::Cancel(w.pending);
+                    NTSTATUS st = kl::Collect(w.pending, &w.returned);
+                    if (st != STATUS_SUCCESS && st != STATUS_CANCELLED) fail("status");
+                    ended++;
+                }
+                kl::Close(own);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+        });
+    }
+    for (auto& w : waiters)
+        w.join();
+    stop = true;
+    interrupts.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ended.load(), started.load());
+
+    // Waits pending across a stop and start, then a surprise removal ends them.
+    Wait across = StartWait(1);
+    EXPECT_EQ(kl::PnpRequest(b.pdo, IRP_MN_STOP_DEVICE), STATUS_SUCCESS);
+    EXPECT_EQ(kl::StartDevice(b.pdo, b.Resources(), b.Resources()), STATUS_SUCCESS);
+    EXPECT_FALSE(kl::Done(across.pending));
+    EXPECT_EQ(kl::PnpRequest(b.pdo, IRP_MN_SURPRISE_REMOVAL), STATUS_SUCCESS);
+    EXPECT_EQ(End(across), STATUS_DELETE_PENDING);
+    EXPECT_EQ(kl::PoolBlocks(PCI7470_POOL_TAG), 0u);
 }
 
 } // namespace
