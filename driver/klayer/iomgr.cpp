@@ -216,7 +216,7 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "IoCompleteRequest");
     IrpInfo& info = InfoOf(Irp);
     if (info.completed) Violation("MULTIPLE_IRP_COMPLETE_REQUESTS", "request completed twice");
-    if (Irp->CancelRoutine)
+    if (__atomic_load_n(&Irp->CancelRoutine, __ATOMIC_SEQ_CST))
         Violation("CANCEL_ROUTINE_SET", "request completed with its cancel routine still set");
     if (Irp->IoStatus.Status == STATUS_PENDING)
         Violation("BAD_COMPLETION_STATUS", "request completed with STATUS_PENDING");

@@ -144,24 +144,25 @@ VOID ExAcquireFastMutex(PFAST_MUTEX m) {
     CheckIrqlAtMost(APC_LEVEL, "ExAcquireFastMutex");
     if (m->Contention != kFastMutexMagic)
         Violation("FAST_MUTEX_NOT_INITIALIZED", "ExAcquireFastMutex");
-    if (m->Owner == ThreadTag()) Violation("FAST_MUTEX_RECURSION", "fast mutex acquired twice");
+    if (__atomic_load_n(&m->Owner, __ATOMIC_SEQ_CST) == ThreadTag())
+        Violation("FAST_MUTEX_RECURSION", "fast mutex acquired twice");
     LONG expected = 1;
     while (!__atomic_compare_exchange_n(&m->Count, &expected, 0, false, __ATOMIC_SEQ_CST,
                                         __ATOMIC_SEQ_CST)) {
         expected = 1;
         std::this_thread::yield();
     }
-    m->Owner = ThreadTag();
+    __atomic_store_n(&m->Owner, ThreadTag(), __ATOMIC_SEQ_CST);
     m->OldIrql = t_irql;
     t_irql = APC_LEVEL;
 }
 
 VOID ExReleaseFastMutex(PFAST_MUTEX m) {
-    if (m->Owner != ThreadTag())
+    if (__atomic_load_n(&m->Owner, __ATOMIC_SEQ_CST) != ThreadTag())
         Violation("FAST_MUTEX_NOT_OWNED", "fast mutex released by a thread that does not hold it");
     if (t_irql != APC_LEVEL) Violation("IRQL_NOT_APC_LEVEL", "ExReleaseFastMutex");
     KIRQL old = m->OldIrql;
-    m->Owner = 0;
+    __atomic_store_n(&m->Owner, 0, __ATOMIC_SEQ_CST);
     __atomic_store_n(&m->Count, 1, __ATOMIC_SEQ_CST);
     t_irql = old;
 }
