@@ -196,6 +196,21 @@ void TenDevices() {
     kl::File* f = Open(0);
     std::vector<uint8_t> out(IOCTL_PARAM_SIZE);
     ULONG n;
+    auto configWrites = [&](size_t only) {
+        size_t all = 0, there = 0;
+        for (size_t i = 0; i < boards.size(); i++)
+            for (auto& e : boards[i]->chip.events)
+                if (e.kind == sim7470::Event::ConfigWrite) (i == only ? there : all)++;
+        return std::pair<size_t, size_t>(there, all);
+    };
+    Params w;
+    w.Set(4, 0x3C).Set(8, 9).Set(20, kBusNumber).Set(24, kSlot + 7);
+    auto wBefore = configWrites(7);
+    kl::Ioctl(f, IOCTL_PCI_CONFIG_WRITE, w.b.data(), w.Size(), out.data(), w.Size(), &n);
+    auto wAfter = configWrites(7);
+    std::printf("by-slot write among ten devices: %zu configuration writes at the target, %zu "
+                "elsewhere (goal 1, 0)\n",
+                wAfter.first - wBefore.first, wAfter.second - wBefore.second);
     Params find;
     for (unsigned o = 12; o < 28; o += 4)
         find.Set(o, 0xFFFFFFFF);
