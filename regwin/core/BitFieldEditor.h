@@ -7,16 +7,18 @@
 namespace regwin {
 
 enum class FieldKind : uint8_t {
-    Check,         // checked = bit set
-    CheckInverted, // checked = bit clear
-    Indicator,     // shows the bit; a click puts the decoded state back
-    Radio,         // one button of a group (same lsb and width); checked when field == code
-    Hex,           // a numeric field in a short edit
+    Check,             // checked = bit set
+    CheckInverted,     // checked = bit clear
+    Indicator,         // shows the bit; a click puts the decoded state back
+    IndicatorInverted, // an indicator checked while the bit is clear
+    Radio,             // one button of a group (same lsb and width); checked when field == code
+    Hex,               // a numeric field in a short edit
 };
 
 enum FieldFlags : uint8_t {
     FF_INDICATOR_LIVE = 1,     // Check in value-only mode, Indicator in live mode
     FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
+    FF_INDICATOR_SERIAL = 4,   // Indicator over the serial link, Check otherwise
 };
 
 struct BitField {
@@ -27,12 +29,22 @@ struct BitField {
     DWORD code = 0;    // radio: the value it writes
     DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
     uint8_t flags = 0;
+    uint8_t limit = 0;   // hex: characters the edit takes, 0 = its digits
+    DWORD entryMask = 0; // hex: the bits of the field the entry shows and sets, 0 = all
 
-    DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
+    DWORD Mask() const {
+        DWORD m = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb;
+        return entryMask ? m & (entryMask << lsb) : m;
+    }
     int Digits() const { return (width + 3) / 4; }
 };
 
-enum class HexTest : uint8_t { Silent, Message };
+enum class HexTest : uint8_t {
+    Silent,             // the first bad edit focused, no message
+    Message,            // the message at the first bad edit, then the focus there
+    AllThenMessage,     // every bad edit selected, then one message, the focus on the first
+    MessageUnlessEmpty, // in order: the message for a non-hex text, an empty one silently
+};
 
 struct EditorDesc {
     const BitField* fields;
@@ -47,9 +59,12 @@ struct EditorDesc {
 class BitFieldEditor {
 public:
     BitFieldEditor(const EditorDesc& desc, bool valueOnly)
-        : m_desc(desc), m_bValueOnly(valueOnly) {}
+        : m_desc(desc), m_bValueOnly(valueOnly), m_liveOffset(desc.liveOffset) {}
 
     bool ValueOnly() const { return m_bValueOnly; }
+    // The register a live OK writes: the table's, or the offset the caller gave.
+    DWORD LiveOffset() const { return m_liveOffset; }
+    void SetLiveOffset(DWORD offset) { m_liveOffset = offset; }
     DWORD m_dwValue = 0; // the value given, after OK the composed one
 
     // Stores the value and decodes every field into its member.
@@ -68,8 +83,10 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
+    BOOL HexTestsPass(DialogPort& port) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
+    DWORD m_liveOffset;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
 };
 
