@@ -6,6 +6,10 @@
 #include "ToolWindowOpen.h"
 
 #include "C7420MsgQueueDlg.h"
+#include "C7420DmaDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
+#include "C7440RunTimeDlg.h"
 #include "CIop730MsgQueueDlg.h"
 
 namespace {
@@ -20,6 +24,11 @@ const OpenerRow kOpeners[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
     {WT_IOP730_MSG_QUEUE,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+    // DMA and run-time windows of the 7420 and 7440
+    {WT_7420_RUN_TIME, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); }},
+    {WT_7420_DMA, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }},
+    {WT_7440_RUN_TIME, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440RunTimeDlg); }},
+    {WT_7440_DMA, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440DmaDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

@@ -177,3 +177,10 @@ const EditorDesc kDmaThreshold = {
 };
 
 } // namespace regwin
+
+namespace regwin {
+DWORD DmaCommandValue(DWORD a8, int channel, DmaCommand command) {
+    DWORD bit = 1u << (int(command) + 8 * channel);
+    return command == DmaCommand::Enable ? a8 ^ bit : a8 | bit;
+}
+} // namespace regwin

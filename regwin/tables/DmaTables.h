@@ -27,3 +27,10 @@ const char* ChannelModeTitle(DWORD offset, int mode);
 extern const EditorDesc kDmaThreshold;
 
 } // namespace regwin
+
+namespace regwin {
+// The command/status controls of a channel: enable toggles bit 0 of its byte, start, abort
+// and clear interrupt set bits 1-3. Returns A8h with the command applied to its last value.
+enum class DmaCommand { Enable = 0, Start = 1, Abort = 2, ClearInterrupt = 3 };
+DWORD DmaCommandValue(DWORD a8, int channel, DmaCommand command);
+} // namespace regwin
