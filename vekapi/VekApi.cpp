@@ -51,6 +51,7 @@ struct Sim {
     bool logging = true;
     bool findWritesCount = false; // index finds answer the matches so far in *request
     uint8_t* commonBuffer = nullptr;
+    keltra::sim::HostMemory host; // what the boards' DMA channels reach over PCI
 };
 
 Sim& TheSim() {
@@ -107,12 +108,14 @@ void InstallBus(Sim& s, const std::vector<BoardDesc>& descs, const std::string& 
     s.bus.clear();
     s.removed.clear();
     s.findWritesCount = false;
+    s.host.Clear();
     s.stateFolder = stateFolder;
     for (const BoardDesc& desc : descs) {
         std::shared_ptr<Board> board(
             keltra::sim::BuildBoard(desc, keltra::vekapi::LowMemoryAllocator(), stateFolder));
         Board* raw = board.get();
         raw->chip->SetEepromListener([&s, raw] { SaveEeprom(s, *raw); });
+        raw->chip->SetHostMemory(&s.host);
         s.bus.push_back(std::move(board));
     }
     s.loaded = true;
@@ -827,6 +830,35 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits) {
     if (!b->chip->HasDoorbells()) return ApiUnsupported;
     *bits = b->chip->PciToLocalDoorbell();
     b->chip->ClearPciToLocalDoorbell(*bits);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold) {
+    Sim& s = TheSim();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Board* b = nullptr;
+    U32 st = LocalSide(bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (channel > 1) return ApiInvalidIndex;
+    b->chip->HoldDmaChannel(static_cast<int>(channel), hold != 0);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryWrite(U32 address, const void* buffer, U32 count) {
+    Sim& s = TheSim();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!buffer && count) return ApiNullParam;
+    for (U32 i = 0; i < count; ++i)
+        s.host.Write(address + i, static_cast<const uint8_t*>(buffer)[i]);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryRead(U32 address, void* buffer, U32 count) {
+    Sim& s = TheSim();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!buffer && count) return ApiNullParam;
+    for (U32 i = 0; i < count; ++i)
+        static_cast<uint8_t*>(buffer)[i] = s.host.Read(address + i);
     return ApiSuccess;
 }
 
