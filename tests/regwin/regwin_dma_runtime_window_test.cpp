@@ -245,7 +245,9 @@ TEST_F(DmaRunTime, SerialLabelsAndGroupTitles) {
         EXPECT_EQ(Text(IDC_DMA_OB0), "(130h)");
         EXPECT_EQ(Text(IDC_DMA_GROUP_CS0), "Command/Status (128h)");
         EXPECT_EQ(Text(IDC_DMA_GROUP_CS1), "Command/Status (129h)");
-        if (is7440) EXPECT_EQ(Text(IDC_DMA_OB8), "(138h)");
+        if (is7440) {
+            EXPECT_EQ(Text(IDC_DMA_OB8), "(138h)");
+        }
         EXPECT_EQ(ClippedControls(hwnd), Lines{});
         Click(IDCANCEL);
         theApp.m_nConnectionMode = MODE_PCI;
