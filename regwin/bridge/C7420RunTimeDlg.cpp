@@ -64,20 +64,9 @@ void C7420RunTimeDlg::OnRefresh() {
 }
 
 BOOL C7420RunTimeDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && ::GetFocus()) {
-        UINT id = regwin::FocusedChildId(m_hWnd);
-        switch (m_regs.ClassifyEnter(id)) {
-        case regwin::ImmediateWindow::EnterTarget::OkButton: OnOK(); break;
-        case regwin::ImmediateWindow::EnterTarget::RegisterEdit:
-            if (m_regs.EnterOnEdit(id)) {
-                OnKillFocusRegister(id);
-                OnRefresh();
-            }
-            break;
-        case regwin::ImmediateWindow::EnterTarget::Other: OnRefresh(); break;
-        }
-        return TRUE;
-    }
+    regwin::EnterActions enter{[this] { OnOK(); }, [this](UINT id) { OnKillFocusRegister(id); },
+                               [this] { OnRefresh(); }};
+    if (regwin::HandleImmediateEnter(m_hWnd, m_regs, pMsg, enter)) return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -330,6 +330,25 @@ TEST_F(DmaRunTime, The7440ChannelModeEditorKeepsEnterToItself) {
     Click(IDCANCEL);
 }
 
+TEST_F(DmaRunTime, EnterWritesAnEditAndRefreshesOrClosesOnOk) {
+    Use("board 7440\n");
+    Open<C7440DmaDlg>();
+    ::SetWindowTextA(Item(IDC_DMA_R9C), "abc");
+    PressEnter(IDC_DMA_R9C);
+    EXPECT_EQ(RegisterCalls(), Then({"RegisterWrite 9C 00000ABC"}, kReadDma));
+    EXPECT_EQ(Text(IDC_DMA_R9C), "00000ABC");
+    PressEnter(IDC_DMA_ENABLE0); // on a check: a refresh only
+    EXPECT_EQ(RegisterCalls(), kReadDma);
+    ::SetWindowTextA(Item(IDC_DMA_CS1), "x");
+    PressEnter(IDC_DMA_CS1);
+    EXPECT_TRUE(RegisterCalls().empty());
+    EXPECT_EQ(Boxes(), Lines{regwin::kNonHexMessage});
+    ::SetWindowTextA(Item(IDC_DMA_CS1), "10");
+    PressEnter(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(closed, (std::vector<Closed>{{12, 2}}));
+}
+
 // ---------------------------------------------------------------------- run-time windows
 
 TEST_F(DmaRunTime, RunTimeWindowsReadTwoBlocksAndLabelByTheirRule) {
