@@ -8,9 +8,11 @@
 #include "ToolWindowOpen.h"
 
 #include "C7420DmaDlg.h"
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
 #include "C7420RunTimeDlg.h"
 #include "C7440DmaDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "C7440RunTimeDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
@@ -38,7 +40,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
     {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); },
      C7420RunTimeDlg::IDD},
@@ -47,7 +50,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
      C7420MsgQueueDlg::IDD},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440RunTimeDlg); },
      C7440RunTimeDlg::IDD},

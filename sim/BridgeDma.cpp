@@ -98,16 +98,17 @@ bool Chip::DmaRunning(int channel) const {
     return HasBridgeDma() && channel >= 0 && channel <= 1 && dma_[channel].running;
 }
 
-void Chip::WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask) {
-    if (HasBridgeDma() && pciOffset == layout_->localToPciDoorbell) {
-        RingLocalToPciDoorbell(value & byteMask);
-        return;
+bool Chip::WriteDoorbellLocal(uint32_t pciOffset, uint32_t value) {
+    if (!HasBridgeDma()) return false;
+    if (pciOffset == layout_->localToPciDoorbell) {
+        RingLocalToPciDoorbell(value);
+        return true;
     }
-    if (HasBridgeDma() && pciOffset == layout_->pciToLocalDoorbell) {
-        ClearPciToLocalDoorbell(value & byteMask);
-        return;
+    if (pciOffset == layout_->pciToLocalDoorbell) {
+        ClearPciToLocalDoorbell(value);
+        return true;
     }
-    WriteRegister(pciOffset, value, byteMask);
+    return false;
 }
 
 } // namespace keltra::sim

@@ -50,6 +50,10 @@ public:
     uint32_t ReadRegister(uint32_t pciOffset) const;
     // byteMask selects the bytes written (narrower accesses through the I/O window).
     void WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
+    // A write as the board's processor makes it: also the bits writable only locally; on the
+    // 7420/7440 the doorbells take their local meaning (64h ORs the bits in, 60h clears the
+    // bits written as 1).
+    void WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
 
     // Configuration space (256 bytes; the header is ConfigHeaderBytes long).
     uint32_t ConfigHeaderBytes() const { return layout_->configHeaderBytes; }
@@ -100,10 +104,6 @@ public:
     uint32_t ReadCpuRegister(int index) const;
     void WriteCpuRegister(int index, uint32_t value);
 
-    // A register write from the board's own side (its processor, the monitor): the doorbells
-    // take their local meaning (64h ORs the bits in, 60h clears the bits written as 1).
-    void WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
-
     // 7420/7440 DMA channels (BridgeDma.cpp). Transfers reach the host memory set here (none:
     // reads FFh, writes dropped). A held channel keeps running after its start until released.
     void SetHostMemory(HostMemory* host) { host_ = host; }
@@ -117,10 +117,12 @@ private:
     const RegDesc* RegisterDesc(uint32_t offset) const;
     const RegDesc* ConfigDesc(uint32_t offset) const;
     uint32_t ResetValue(const RegDesc& desc) const;
-    void WriteControl(uint32_t value, uint32_t byteMask);
+    void Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool local);
+    void WriteControl(uint32_t value, uint32_t writable);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();
     bool HasBridgeDma() const;
+    bool WriteDoorbellLocal(uint32_t pciOffset, uint32_t value); // true: handled
     void WriteDmaCommand(uint32_t value, uint32_t byteMask);
     void RunDma(int channel);
     void MoveDmaData(int channel);

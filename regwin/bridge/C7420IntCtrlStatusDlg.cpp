@@ -17,7 +17,7 @@ INT_PTR C7420IntCtrlStatusDlg::EditValue(DWORD value) {
 
 BOOL C7420IntCtrlStatusDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -25,7 +25,7 @@ BOOL C7440ChannelModeDlg::OnInitDialog() {
         SetWindowText(title);
     // Channel 1 has no demand mode: its bit is shown and written as read.
     if (CWnd* demand = GetDlgItem(IDC_CM_BIT12)) demand->EnableWindow(m_nOffset != 0x94);
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -22,7 +22,7 @@ BOOL C7440EepromPciUserIoDlg::OnInitDialog() {
     CenterWindow();
     // Over the serial link the board's reset cannot be asked for: shown as an indicator.
     if (m_link.Mode() == MODE_SERIAL) regwin::SetFlatLook(m_hWnd, IDC_EU_SOFTWARE_RESET);
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -18,7 +18,7 @@ INT_PTR C7440IntCtrlStatusDlg::EditValue(DWORD value) {
 BOOL C7440IntCtrlStatusDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

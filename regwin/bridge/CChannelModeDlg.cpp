@@ -23,7 +23,7 @@ BOOL CChannelModeDlg::OnInitDialog() {
     CenterWindow();
     if (const char* title = regwin::ChannelModeTitle(m_nOffset, m_link.Mode()))
         SetWindowText(title);
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -20,7 +20,7 @@ BOOL CDescPtrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
     if (const char* title = regwin::DescPtrTitle(m_nOffset)) SetWindowText(title);
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

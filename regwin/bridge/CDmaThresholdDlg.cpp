@@ -18,7 +18,7 @@ INT_PTR CDmaThresholdDlg::EditValue(DWORD value) {
 BOOL CDmaThresholdDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CenterWindow();
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -37,6 +37,8 @@ public:
     virtual void Focus(UINT id, bool selectAll) = 0;
     // The application message box; caption null = the program's title.
     virtual int Message(const char* text, UINT type, const char* caption = nullptr) = 0;
+    // Draws a check box flat (a status the user cannot change).
+    virtual void SetFlat(UINT id) { (void)id; }
 };
 
 // Message-box flags the engines pass on (the values of the system's box).
@@ -57,12 +59,13 @@ BOOL WholeHexValue(const char* text, DWORD* value);
 CString FormatHex(DWORD value, int digits);
 
 enum RegEditFlags : uint8_t {
-    RE_READ_ONLY = 1,  // a read-only edit: shown from the cache, never written
-    RE_NO_MESSAGE = 2, // a failed write shows no window message
+    RE_READ_ONLY = 1,      // a read-only edit: shown from the cache, never written
+    RE_IO_CLEARS_BIT1 = 2, // a range register: with bit 0 set (I/O) bit 1 is written clear
+    RE_NO_MESSAGE = 4,     // a failed write shows no window message
     // Doorbells: the side that clears a bit by writing 1 to it (64h from PCI, 60h from the
     // local side). From that side the write holds 1s only where the user turned a bit off.
-    RE_CLEARS_FROM_PCI = 4,
-    RE_CLEARS_FROM_LOCAL = 8,
+    RE_CLEARS_FROM_PCI = 8,
+    RE_CLEARS_FROM_LOCAL = 16,
 };
 
 // One block of consecutive registers, read with one read-all call.

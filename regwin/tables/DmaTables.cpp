@@ -55,19 +55,22 @@ const BitField kDescPtrFields[] = {
     {IDC_DP_INT_TC, FieldKind::Check, 2},
     {IDC_DP_LOCAL_TO_PCI, FieldKind::Radio, 3, 1, 1},
     {IDC_DP_PCI_TO_LOCAL, FieldKind::Radio, 3, 1, 0},
-    {IDC_DP_ADDRESS, FieldKind::Hex, 0, 32, 0, 0, 0, 8, 0xFFFFFFF0u},
+    HexField(IDC_DP_ADDRESS, 0, 32)
+        .WithMask(0xFFFFFFF0u)
+        .WithFlags(FF_IN_PLACE)
+        .WithDigits(8)
+        .WithLimit(8),
 };
 
 #define CHANNEL_MODE_FIELDS                                                                        \
     {IDC_CM_WIDTH8, FieldKind::Radio, 0, 2, 0}, {IDC_CM_WIDTH16, FieldKind::Radio, 0, 2, 1},       \
         {IDC_CM_WIDTH32, FieldKind::Radio, 0, 2, 3, 2},                                            \
-        {IDC_CM_WAIT_STATES, FieldKind::Hex, 2, 4, 0, 0, 0, 8},                                    \
-        {IDC_CM_BIT6, FieldKind::Check, 6}, {IDC_CM_BIT7, FieldKind::Check, 7},                    \
-        {IDC_CM_BIT8, FieldKind::Check, 8}, {IDC_CM_BIT9, FieldKind::Check, 9},                    \
-        {IDC_CM_BIT10, FieldKind::Check, 10}, {IDC_CM_BIT11, FieldKind::Check, 11},                \
-        {IDC_CM_BIT12, FieldKind::Check, 12}, {IDC_CM_BIT13, FieldKind::Check, 13},                \
-        {IDC_CM_BIT14, FieldKind::Check, 14}, {IDC_CM_BIT15, FieldKind::Check, 15},                \
-        {IDC_CM_BIT16, FieldKind::Check, 16}, {                                                    \
+        HexField(IDC_CM_WAIT_STATES, 2, 4).WithLimit(8), {IDC_CM_BIT6, FieldKind::Check, 6},       \
+        {IDC_CM_BIT7, FieldKind::Check, 7}, {IDC_CM_BIT8, FieldKind::Check, 8},                    \
+        {IDC_CM_BIT9, FieldKind::Check, 9}, {IDC_CM_BIT10, FieldKind::Check, 10},                  \
+        {IDC_CM_BIT11, FieldKind::Check, 11}, {IDC_CM_BIT12, FieldKind::Check, 12},                \
+        {IDC_CM_BIT13, FieldKind::Check, 13}, {IDC_CM_BIT14, FieldKind::Check, 14},                \
+        {IDC_CM_BIT15, FieldKind::Check, 15}, {IDC_CM_BIT16, FieldKind::Check, 16}, {              \
         IDC_CM_BIT17, FieldKind::Check, 17                                                         \
     }
 
@@ -79,14 +82,10 @@ const BitField k7440ChannelModeFields[] = {
 };
 
 const BitField kThresholdFields[] = {
-    {IDC_TH_NIBBLE0, FieldKind::Hex, 0, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE1, FieldKind::Hex, 4, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE2, FieldKind::Hex, 8, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE3, FieldKind::Hex, 12, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE4, FieldKind::Hex, 16, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE5, FieldKind::Hex, 20, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE6, FieldKind::Hex, 24, 4, 0, 0, 0, 8},
-    {IDC_TH_NIBBLE7, FieldKind::Hex, 28, 4, 0, 0, 0, 8},
+    HexField(IDC_TH_NIBBLE0, 0, 4).WithLimit(8),  HexField(IDC_TH_NIBBLE1, 4, 4).WithLimit(8),
+    HexField(IDC_TH_NIBBLE2, 8, 4).WithLimit(8),  HexField(IDC_TH_NIBBLE3, 12, 4).WithLimit(8),
+    HexField(IDC_TH_NIBBLE4, 16, 4).WithLimit(8), HexField(IDC_TH_NIBBLE5, 20, 4).WithLimit(8),
+    HexField(IDC_TH_NIBBLE6, 24, 4).WithLimit(8), HexField(IDC_TH_NIBBLE7, 28, 4).WithLimit(8),
 };
 
 } // namespace

@@ -61,10 +61,9 @@ const BitField k7440IcFields[] = {
 };
 
 #define EEPROM_PCI_USER_IO_FIELDS                                                                  \
-    {IDC_EU_READ_CMD, FieldKind::Hex, 0, 4, 0, 0, 0, 8},                                           \
-        {IDC_EU_WRITE_CMD, FieldKind::Hex, 4, 4, 0, 0, 0, 8},                                      \
-        {IDC_EU_MEM_READ_CMD, FieldKind::Hex, 8, 4, 0, 0, 0, 8},                                   \
-        {IDC_EU_MEM_WRITE_CMD, FieldKind::Hex, 12, 4, 0, 0, 0, 8},                                 \
+    HexField(IDC_EU_READ_CMD, 0, 4).WithLimit(8), HexField(IDC_EU_WRITE_CMD, 4, 4).WithLimit(8),   \
+        HexField(IDC_EU_MEM_READ_CMD, 8, 4).WithLimit(8),                                          \
+        HexField(IDC_EU_MEM_WRITE_CMD, 12, 4).WithLimit(8),                                        \
         {IDC_EU_GP_OUTPUT, FieldKind::Check, 16}, {IDC_EU_GP_INPUT, FieldKind::Indicator, 17},     \
         {IDC_EU_EE_CLOCK, FieldKind::Check, 24}, {IDC_EU_EE_CHIP_SELECT, FieldKind::Check, 25},    \
         {IDC_EU_EE_WRITE_BIT, FieldKind::Check, 26},                                               \

@@ -40,9 +40,8 @@ void ExpectSameChips(Board& a, Board& b, const std::string& what) {
 
 } // namespace
 
-// A write through the IOP's address must do to the chip exactly what the same write from the
-// board's side at the PCI offset does (the doorbells take their local meaning), and a read must
-// return what the chip holds there.
+// A write through the IOP's address must do to the chip exactly what the same local-side write
+// at the PCI offset does, and a read must return what the chip holds there.
 TEST(Board, RegisterWindowMatchesTheHostsOffsetMapping) {
     for (BoardKind kind : {BoardKind::Vek7420, BoardKind::Vek7440, BoardKind::Iop730}) {
         Board viaIop(MakeLayout(kind)), direct(MakeLayout(kind));

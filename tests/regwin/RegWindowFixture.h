@@ -1,12 +1,14 @@
-// What the register-window tests on the simulated boards share: the register calls of the
-// access log, the layout check, the closed-window hook and a modal-dialog user.
+// What the register-window GUI tests share: the access log's register calls, the layout
+// check, and a fixture that records the frame notifications and message boxes and acts as
+// the user inside modal dialogs.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "GuiTest.h"
@@ -14,7 +16,8 @@
 #include "RegWinSupport.h"
 #include "SimLog.h"
 
-namespace regwintest {
+namespace regtest {
+
 // Register calls of the log (the device scan and the rest left out).
 inline std::vector<std::string> RegisterCalls() {
     std::vector<std::string> out;
@@ -46,7 +49,14 @@ inline Lines ClippedControls(HWND dlg) {
         for (const char* p = text; *p; ++p)
             if (*p != '&') shown += *p;
         SIZE need{};
-        ::GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &need);
+        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
+            size_t end = shown.find('\n', at);
+            if (end == std::string::npos) end = shown.size();
+            SIZE line{};
+            ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
+            need.cx = std::max(need.cx, line.cx);
+            at = end + 1;
+        }
         int room = r.right - r.left;
         LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
         if (_stricmp(cls, "Button") == 0)
@@ -143,4 +153,5 @@ protected:
     std::vector<Closed> closed;
     guitest::MessageBoxRecorder boxes;
 };
-} // namespace regwintest
+
+} // namespace regtest

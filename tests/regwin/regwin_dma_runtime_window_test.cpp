@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace regwintest;
+using namespace regtest;
 
 const Lines kReadDma = {"RegisterReadAll 80 40"};
 const Lines kReadRunTime = {"RegisterReadAll 78 8", "RegisterReadAll 48 30"};

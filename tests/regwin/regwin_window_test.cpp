@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace regwintest;
+using namespace regtest;
 
 // -------------------------------------------------------------------------- 7420 window
 
