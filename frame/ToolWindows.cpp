@@ -7,9 +7,13 @@
 // means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
+#include "C7420DmaDlg.h"
 #include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
 #include "C7440LocalConfigDlg.h"
+#include "C7440RunTimeDlg.h"
 #include "C7460EepromDlg.h"
 #include "CIop730EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
@@ -40,15 +44,21 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
-    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
+    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); },
+     C7420RunTimeDlg::IDD},
+    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }, C7420DmaDlg::IDD},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
      C7420MsgQueueDlg::IDD},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
-    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
+    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440RunTimeDlg); },
+     C7440RunTimeDlg::IDD},
+    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440DmaDlg); }, C7440DmaDlg::IDD},
     // The 7440's messaging queue is the 7420's window.
     {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
     {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register, nullptr},

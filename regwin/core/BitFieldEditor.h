@@ -7,11 +7,12 @@
 namespace regwin {
 
 enum class FieldKind : uint8_t {
-    Check,         // checked = bit set
-    CheckInverted, // checked = bit clear
-    Indicator,     // shows the bit; a click puts the decoded state back
-    Radio,         // one button of a group (same lsb and width); checked when field == code
-    Hex,           // a numeric field in a short edit
+    Check,             // checked = bit set
+    CheckInverted,     // checked = bit clear
+    Indicator,         // shows the bit; a click puts the decoded state back
+    IndicatorInverted, // an indicator checked while the bit is clear
+    Radio,             // one button of a group (same lsb and width); checked when field == code
+    Hex,               // a numeric field in a short edit
 };
 
 enum FieldFlags : uint8_t {
@@ -19,6 +20,7 @@ enum FieldFlags : uint8_t {
     FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
     FF_IN_PLACE = 4,           // Hex: shown and entered at its bit position (value & mask)
     FF_FLAT = 8,               // drawn flat while it acts as an indicator
+    FF_INDICATOR_SERIAL = 16,  // Indicator over the serial link, Check otherwise
 };
 
 // One control of an editor. A field covers bits lsb..lsb+width-1, or the bits of `mask` when
@@ -92,7 +94,12 @@ constexpr BitField HexField(UINT id, uint8_t lsb, uint8_t width) {
     return {id, FieldKind::Hex, lsb, width};
 }
 
-enum class HexTest : uint8_t { Silent, Message };
+enum class HexTest : uint8_t {
+    Silent,             // the first bad edit focused, no message
+    Message,            // the message at the first bad edit, then the focus there
+    AllThenMessage,     // every bad edit selected, then one message, the focus on the first
+    MessageUnlessEmpty, // in order: the message for a non-hex text, an empty one silently
+};
 
 struct EditorDesc {
     const BitField* fields;
@@ -107,9 +114,12 @@ struct EditorDesc {
 class BitFieldEditor {
 public:
     BitFieldEditor(const EditorDesc& desc, bool valueOnly)
-        : m_desc(desc), m_bValueOnly(valueOnly) {}
+        : m_desc(desc), m_bValueOnly(valueOnly), m_liveOffset(desc.liveOffset) {}
 
     bool ValueOnly() const { return m_bValueOnly; }
+    // The register a live OK writes: the table's, or the offset the caller gave.
+    DWORD LiveOffset() const { return m_liveOffset; }
+    void SetLiveOffset(DWORD offset) { m_liveOffset = offset; }
     DWORD m_dwValue = 0; // the value given, after OK the composed one
 
     // Stores the value and decodes every field into its member.
@@ -129,8 +139,10 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
+    BOOL HexTestsPass(DialogPort& port) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
+    DWORD m_liveOffset;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
 };
 

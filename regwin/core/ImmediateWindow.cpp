@@ -1,8 +1,14 @@
 #include "ImmediateWindow.h"
 
+#include <cstdio>
+
 #include "AppTypes.h"
 
 namespace regwin {
+
+DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry) {
+    return clearingSide ? cached & ~entry : entry;
+}
 
 ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
@@ -91,13 +97,24 @@ BOOL ImmediateWindow::WriteField(UINT editId, DWORD field) {
         if (value != entered) show(value);
         return FALSE;
     }
-    if (WriteValue(r->offset, value)) {
-        *word = value;
+    bool serial = m_link.Mode() == MODE_SERIAL;
+    bool clearing = ((r->flags & RE_CLEARS_FROM_PCI) && !serial) ||
+                    ((r->flags & RE_CLEARS_FROM_LOCAL) && serial);
+    if (WriteValue(r->offset, DoorbellWriteValue(clearing, *word, value))) {
+        // A doorbell cleared from this side now holds what the user left set.
+        *word = clearing ? *word & value : value;
         if (value != entered) show(value);
         return TRUE;
     }
     const char* message = r->failMessage ? r->failMessage : m_desc.writeFailMessage;
-    if (message) m_port.Message(message, kMbOk);
+    if (message && !(r->flags & RE_NO_MESSAGE)) {
+        char text[160];
+        if (m_desc.failMessageNamesOffset)
+            std::snprintf(text, sizeof text, message, unsigned(r->offset));
+        else
+            std::snprintf(text, sizeof text, "%s", message);
+        m_port.Message(text, kMbOk);
+    }
     show(*word);
     return FALSE;
 }

@@ -61,6 +61,11 @@ CString FormatHex(DWORD value, int digits);
 enum RegEditFlags : uint8_t {
     RE_READ_ONLY = 1,      // a read-only edit: shown from the cache, never written
     RE_IO_CLEARS_BIT1 = 2, // a range register: with bit 0 set (I/O) bit 1 is written clear
+    RE_NO_MESSAGE = 4,     // a failed write shows no window message
+    // Doorbells: the side that clears a bit by writing 1 to it (64h from PCI, 60h from the
+    // local side). From that side the write holds 1s only where the user turned a bit off.
+    RE_CLEARS_FROM_PCI = 8,
+    RE_CLEARS_FROM_LOCAL = 16,
 };
 
 // One block of consecutive registers, read with one read-all call.

@@ -1,18 +1,24 @@
-// Prints, per messaging queue and Local Configuration window: device calls per open and per
-// refresh against one read-all per block, and open-to-painted time on the simulated bus; then,
-// for the messaging queue windows over the serial link to the monitor paced at 115200 baud, the
-// open time against the line time of the bytes its exchanges put on the wire. Run it under Wine (it
-// takes a few minutes):
+// Prints, per messaging queue, Local Configuration, DMA and run-time window: device calls per open
+// and per refresh against one read-all per block, and open-to-painted time on the simulated bus;
+// then, for the messaging queue windows over the serial link to the monitor paced at 115200 baud,
+// the open time against the line time of the bytes its exchanges put on the wire. Run it under Wine
+// (it takes a few minutes):
 //   KELTRA_TEST_TIMEOUT=600 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "C7420LocalConfigDlg.h"
+#include "C7420DmaDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
+#include "C7440RunTimeDlg.h"
+#include "C7420LocalConfigDlg.h"
 #include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "DmaTables.h"
+#include "RunTimeTables.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "LocalConfigTables.h"
@@ -192,6 +198,26 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
     monitor.Stop();
 }
 
+// Calls of one check click (a write plus the refresh's read-alls) and of one kill focus.
+template <class Dlg> void ActionCalls(const char* name, const char* bus, int check, int edit) {
+    simlog::LoadBus(bus);
+    if (!theApp.ScanForDevices()) return;
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    simlog::Clear();
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(check, BN_CLICKED), LPARAM(::GetDlgItem(w, check)));
+    Counts click = RegisterCalls();
+    simlog::Clear();
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(edit, EN_KILLFOCUS), LPARAM(::GetDlgItem(w, edit)));
+    Counts kill = RegisterCalls();
+    std::printf("%-22s PCI  calls/click %d (read-all %d)  calls/kill focus %d\n", name, click.calls,
+                click.readAlls, kill.calls);
+    Close(w);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+}
+
 } // namespace
 
 int main() {
@@ -217,8 +243,24 @@ int main() {
                                       lc40.blockCount, IDC_LC_REFRESH))
         std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
                     mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
+    const regwin::ImmediateDesc &d20 = regwin::k7420Dma, &d40 = regwin::k7440Dma;
+    const regwin::ImmediateDesc &r20 = regwin::k7420RunTime, &r40 = regwin::k7440RunTime;
+    PciBench<C7420DmaDlg>("7420 DMA", "board 7420\n", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
+    PciBench<C7440DmaDlg>("7440 DMA", "board 7440\n", d40.blocks, d40.blockCount, IDC_DMA_REFRESH);
+    PciBench<C7420RunTimeDlg>("7420 Run Time", "board 7420\n", r20.blocks, r20.blockCount,
+                              IDC_RT_REFRESH);
+    PciBench<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", r40.blocks, r40.blockCount,
+                              IDC_RT_REFRESH);
+    ActionCalls<C7420DmaDlg>("7420 DMA", "board 7420\n", IDC_DMA_ENABLE1, IDC_DMA_R98);
+    ActionCalls<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", IDC_RT_REFRESH, IDC_RT_R60);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
+    SerialBench<C7420DmaDlg>("7420 DMA", "7420", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
+    SerialBench<C7440DmaDlg>("7440 DMA", "7440", d40.blocks, d40.blockCount, IDC_DMA_REFRESH);
+    SerialBench<C7420RunTimeDlg>("7420 Run Time", "7420", r20.blocks, r20.blockCount,
+                                 IDC_RT_REFRESH);
+    SerialBench<C7440RunTimeDlg>("7440 Run Time", "7440", r40.blocks, r40.blockCount,
+                                 IDC_RT_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
                                     IDC_IMQ_REFRESH);
     if (!boxes.calls.empty())
