@@ -6,6 +6,8 @@
 #include "ToolWindowOpen.h"
 
 #include "C7420MsgQueueDlg.h"
+#include "C7420PciConfigDlg.h"
+#include "C7440PciConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 
 namespace {
@@ -20,6 +22,10 @@ const OpenerRow kOpeners[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
     {WT_IOP730_MSG_QUEUE,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+    {WT_7420_PCI_CONFIG,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); }},
+    {WT_7440_PCI_CONFIG,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440PciConfigDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

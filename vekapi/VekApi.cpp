@@ -830,4 +830,16 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits) {
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U32 bits) {
+    Sim& s = TheSim();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Board* b = nullptr;
+    U32 st = LocalSide(bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (!Chip::IsConfigOffset(offset)) return ApiInvalidRegister;
+    if (!b->chip->LatchConfigStatus(offset, bits)) return ApiInvalidRegister;
+    Log(s, "Note status %X %08X latched", offset, bits);
+    return ApiSuccess;
+}
+
 } // extern "C"

@@ -39,8 +39,8 @@ void BitFieldEditor::Show(DialogPort& port) const {
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
         if (f.kind == FieldKind::Hex) {
-            port.LimitText(f.id, f.Digits());
-            port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
+            port.LimitText(f.id, f.Limit());
+            port.SetText(f.id, FormatHex(m_members[i], f.ShownDigits()));
         } else {
             port.SetCheck(f.id, m_members[i] != 0);
         }
@@ -60,10 +60,16 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
         switch (EffectiveKind(f, mode)) {
         case FieldKind::Check:
         case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
-        case FieldKind::Indicator: port.SetCheck(id, m_members[i] != 0); break;
+        case FieldKind::Indicator:
+            if (f.kind == FieldKind::Radio)
+                ShowRow(port, i);
+            else
+                port.SetCheck(id, m_members[i] != 0);
+            break;
         case FieldKind::Radio:
             for (int j = 0; j < m_desc.fieldCount; ++j)
                 if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
+            if (f.flags & FF_RADIO_OWN_GROUP) ShowRow(port, i);
             break;
         case FieldKind::Hex: break;
         }
@@ -71,6 +77,21 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
     }
     return FALSE;
 }
+
+void BitFieldEditor::ShowRow(DialogPort& port, int i) const {
+    const BitField& f = m_desc.fields[i];
+    for (int j = 0; j < m_desc.fieldCount; ++j)
+        if (SameGroup(f, m_desc.fields[j])) port.SetCheck(m_desc.fields[j].id, m_members[j] != 0);
+}
+
+namespace {
+bool IsOctalText(const char* text) {
+    if (!text || !*text) return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '7') return false;
+    return true;
+}
+} // namespace
 
 BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
     DWORD v = m_dwValue;
@@ -87,8 +108,11 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
             break;
         case FieldKind::Hex: {
             CString text = port.GetText(f.id);
-            if (!IsHexText(text)) {
-                if (m_desc.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
+            if (f.test == FieldTest::Octal ? !IsOctalText(text) : !IsHexText(text)) {
+                if (f.test == FieldTest::Octal && m_desc.badValueMessage)
+                    port.Message(m_desc.badValueMessage, kMbOk);
+                else if (f.test == FieldTest::Hex && m_desc.hexTest == HexTest::Message)
+                    port.Message(kNonHexMessage, kMbOk);
                 port.Focus(f.id, true);
                 return FALSE;
             }

@@ -16,7 +16,14 @@ enum class FieldKind : uint8_t {
 
 enum FieldFlags : uint8_t {
     FF_INDICATOR_LIVE = 1,     // Check in value-only mode, Indicator in live mode
-    FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
+    FF_INDICATOR_NOSERIAL = 2, // Check (or radio row) over the serial link, Indicator otherwise
+    FF_RADIO_OWN_GROUP = 4,    // each radio is a dialog group of its own: a click sets its row
+};
+
+// What a numeric field's text must be for OK to take it.
+enum class FieldTest : uint8_t {
+    Hex,   // hex digits (the editor's HexTest says whether a message is shown)
+    Octal, // digits 0-7 only; a failure shows the editor's badValueMessage
 };
 
 struct BitField {
@@ -27,9 +34,14 @@ struct BitField {
     DWORD code = 0;    // radio: the value it writes
     DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
     uint8_t flags = 0;
+    uint8_t limit = 0;      // numeric: characters the edit takes, 0 = Digits()
+    uint8_t showDigits = 0; // numeric: fewest digits shown ("%1X" = 1), 0 = Digits()
+    FieldTest test = FieldTest::Hex;
 
     DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
     int Digits() const { return (width + 3) / 4; }
+    int Limit() const { return limit ? limit : Digits(); }
+    int ShownDigits() const { return showDigits ? showDigits : Digits(); }
 };
 
 enum class HexTest : uint8_t { Silent, Message };
@@ -38,10 +50,11 @@ struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
-    DWORD liveOffset;        // register written in live mode
-    const char* failMessage; // live write failure
-    const char* failCaption; // null = the program's title
-    bool stayOnFail;         // TRUE: the editor stays open after a failed live write
+    DWORD liveOffset;                      // register written in live mode
+    const char* failMessage;               // live write failure
+    const char* failCaption;               // null = the program's title
+    bool stayOnFail;                       // TRUE: the editor stays open after a failed live write
+    const char* badValueMessage = nullptr; // a FieldTest::Octal field that fails
 };
 
 class BitFieldEditor {
@@ -68,6 +81,8 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
+    // Puts the members of the radio row of field i into its buttons.
+    void ShowRow(DialogPort& port, int i) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value

@@ -6,7 +6,8 @@ namespace regwin {
 
 ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
-    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount) {}
+    : m_desc(desc), m_link(link), m_port(port),
+      m_cache(desc.blocks, desc.blockCount, desc.configSpace) {}
 
 const RegEdit* ImmediateWindow::Find(UINT editId) const {
     for (int i = 0; i < m_desc.regCount; ++i)
@@ -16,7 +17,8 @@ const RegEdit* ImmediateWindow::Find(UINT editId) const {
 
 void ImmediateWindow::LimitEdits() {
     for (int i = 0; i < m_desc.regCount; ++i)
-        m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Digits());
+        if (!(m_desc.regs[i].flags & RE_NO_LIMIT))
+            m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Limit());
 }
 
 void ImmediateWindow::ShowOffsetLabels() {
@@ -32,12 +34,14 @@ void ImmediateWindow::ShowOffsetLabels() {
     }
 }
 
+CString ImmediateWindow::FieldText(const RegEdit& r) const {
+    DWORD field = (m_cache.Value(r.offset) & r.ShowMask()) >> r.ShowShift();
+    return FormatHex(field, r.ShownDigits());
+}
+
 void ImmediateWindow::ShowRegisters() {
-    for (int i = 0; i < m_desc.regCount; ++i) {
-        const RegEdit& r = m_desc.regs[i];
-        DWORD field = (m_cache.Value(r.offset) & r.Mask()) >> r.lsb;
-        m_port.SetText(r.edit, FormatHex(field, r.Digits()));
-    }
+    for (int i = 0; i < m_desc.regCount; ++i)
+        m_port.SetText(m_desc.regs[i].edit, FieldText(m_desc.regs[i]));
 }
 
 BOOL ImmediateWindow::GetHexValue(UINT editId, DWORD* value) const {
@@ -61,7 +65,8 @@ BOOL ImmediateWindow::ValidateHexFields() {
 }
 
 void ImmediateWindow::OnKillFocus(UINT editId) {
-    if (IsFocusOutside()) return;
+    const RegEdit* r = Find(editId);
+    if (IsFocusOutside() && !(r && (r->flags & RE_WRITE_WHEN_OUTSIDE))) return;
     WriteRegister(editId);
 }
 
@@ -70,7 +75,10 @@ void ImmediateWindow::WriteRegister(UINT editId) {
     if (!r || (r->flags & RE_READ_ONLY)) return;
     DWORD* word = m_cache.Word(r->offset);
     DWORD field = 0;
-    if (!word || !GetHexValue(editId, &field)) return;
+    if (!word) return;
+    if (m_desc.wholeHexWrites ? !WholeHexValue(m_port.GetText(editId), &field)
+                              : !GetHexValue(editId, &field))
+        return;
     DWORD value = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
     if (m_desc.compareBeforeWrite && value == *word) return;
     if (WriteValue(r->offset, value)) {
@@ -78,12 +86,17 @@ void ImmediateWindow::WriteRegister(UINT editId) {
         return;
     }
     if (m_desc.writeFailMessage) m_port.Message(m_desc.writeFailMessage, kMbOk);
-    m_port.SetText(editId, FormatHex((*word & r->Mask()) >> r->lsb, r->Digits()));
+    if (m_desc.restoreOnFail) m_port.SetText(editId, FieldText(*r));
 }
 
 BOOL ImmediateWindow::WriteValue(DWORD offset, DWORD value) {
     CDeviceAccess* access = m_link.Access();
-    return access && access->RegisterWrite(m_link.Handle(), offset, value) == TRUE;
+    if (!access) return FALSE;
+    if (m_desc.configSpace) {
+        DWORD wire = m_desc.wire.Wire(offset, value);
+        return access->PciConfigWrite(m_link.Bus(), m_link.Slot(), offset, &wire) == TRUE;
+    }
+    return access->RegisterWrite(m_link.Handle(), offset, value) == TRUE;
 }
 
 ImmediateWindow::EnterTarget ImmediateWindow::ClassifyEnter(UINT focusId) const {

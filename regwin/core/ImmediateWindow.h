@@ -2,6 +2,7 @@
 // its edit is left with a changed value. The window class owns one and forwards to it.
 #pragma once
 
+#include "ConfigSpace.h"
 #include "RegCore.h"
 
 namespace regwin {
@@ -16,9 +17,22 @@ struct RegEdit {
     uint8_t lsb = 0;
     uint8_t width = 32;
     uint8_t flags = 0;
+    // What the edit shows when it differs from the merged field: the bits (from showLsb up),
+    // the fewest digits ("%04lX" = 4) and the characters it takes; 0 = as the field.
+    uint8_t showWidth = 0;
+    uint8_t showDigits = 0;
+    uint8_t limit = 0;
+    uint8_t showLsb = 0;
 
     int Digits() const { return (width + 3) / 4; }
     DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
+    DWORD ShowMask() const {
+        if (!showWidth) return Mask();
+        return showWidth >= 32 ? 0xFFFFFFFFu : ((1u << showWidth) - 1) << showLsb;
+    }
+    int ShowShift() const { return showWidth ? showLsb : lsb; }
+    int ShownDigits() const { return showDigits ? showDigits : Digits(); }
+    int Limit() const { return limit ? limit : Digits(); }
 };
 
 // Which offset labels a window shows.
@@ -40,6 +54,12 @@ struct ImmediateDesc {
     bool compareBeforeWrite;       // FALSE: every kill focus writes
     const char* writeFailMessage;  // kill-focus write failure, null = none
     const char* okReadFailMessage; // OK's read failure, null = none
+    // Configuration space: the one block from 00h is read with PciConfigReadAll and written
+    // with PciConfigWrite at the device's bus and slot, through the wire rules.
+    bool configSpace = false;
+    WireRules wire = {};
+    bool wholeHexWrites = false; // the kill-focus writer takes only a whole hex text
+    bool restoreOnFail = true;   // a failed kill-focus write shows the cached field again
 };
 
 class ImmediateWindow {
@@ -68,8 +88,11 @@ public:
     void OnKillFocus(UINT editId);
     // The kill-focus writer: compare, write, update the cache or restore the edit.
     void WriteRegister(UINT editId);
-    // RegisterWrite of the current device; FALSE without one.
+    // RegisterWrite (or PciConfigWrite of the wire value) of the current device; FALSE
+    // without one. The cache is not changed.
     BOOL WriteValue(DWORD offset, DWORD value);
+    // The edit's field from the cache, in its display format.
+    CString FieldText(const RegEdit& r) const;
 
     enum class EnterTarget { OkButton, RegisterEdit, Other };
     EnterTarget ClassifyEnter(UINT focusId) const;

@@ -20,6 +20,9 @@ public:
     virtual int Mode() const = 0; // ConnectionMode
     // TRUE when the current access object is the PCI-mode one.
     virtual bool IsPciAccess() const = 0;
+    // PCI bus and slot of the current device (configuration-space calls).
+    virtual DWORD Bus() const { return 0; }
+    virtual DWORD Slot() const { return 0; }
 };
 
 // The controls of one dialog as the engines see them.
@@ -57,8 +60,13 @@ BOOL WholeHexValue(const char* text, DWORD* value);
 CString FormatHex(DWORD value, int digits);
 
 enum RegEditFlags : uint8_t {
-    RE_READ_ONLY = 1, // a read-only edit: shown from the cache, never written
+    RE_READ_ONLY = 1,          // a read-only edit: shown from the cache, never written
+    RE_WRITE_WHEN_OUTSIDE = 2, // its kill focus writes also when the focus left the program
+    RE_NO_LIMIT = 4,           // the edit keeps its own text limit
 };
+
+// Dwords a configuration read-all may fill: callers pass a zero-filled buffer of this size.
+constexpr int kConfigDwords = 64;
 
 // One block of consecutive registers, read with one read-all call.
 struct ReadBlock {
@@ -67,9 +75,11 @@ struct ReadBlock {
 };
 
 // The register cache of a window: one word per register of each block, in block order.
+// A configuration-space cache is one block from 00h: PciConfigReadAll of the device's bus and
+// slot into a zero-filled buffer of kConfigDwords, of which the block keeps its words.
 class RegisterCache {
 public:
-    RegisterCache(const ReadBlock* blocks, int count);
+    RegisterCache(const ReadBlock* blocks, int count, bool configSpace = false);
     // Reads every block in order; stops with FALSE at the first failing call (or without a
     // device). The cache keeps what it held before when any block fails.
     BOOL Read(const DeviceLink& link);
@@ -81,6 +91,7 @@ public:
 private:
     const ReadBlock* m_blocks;
     int m_count;
+    bool m_bConfig;
     std::vector<DWORD> m_words;
 };
 
