@@ -147,19 +147,33 @@ protected:
     }
 };
 
+// The monitor of the board paced at kBaud on COM7 and the serial mode on it.
+bool StartSerial(const char* name, const char* board, CountingSerial& serial,
+                 ptyrig::NativePeer& monitor) {
+    std::string cmd =
+        MonitorCommand(kCom, std::string("--board ") + board + " --baud " + std::to_string(kBaud));
+    if (!monitor.Start(cmd) || !serial.Connect()) {
+        std::printf("%s: no monitor on COM%d\n", name, kCom);
+        return false;
+    }
+    theApp.m_pDeviceAccess = &serial;
+    theApp.m_nConnectionMode = MODE_SERIAL;
+    return true;
+}
+
+void StopSerial(CountingSerial& serial, ptyrig::NativePeer& monitor) {
+    theApp.m_pDeviceAccess = nullptr;
+    theApp.m_nConnectionMode = MODE_NONE;
+    serial.ClosePort();
+    monitor.Stop();
+}
+
 template <class Dlg>
 void SerialBench(const char* name, const char* board, const regwin::ReadBlock* table, int blocks,
                  int refreshId) {
     CountingSerial serial;
     ptyrig::NativePeer monitor;
-    std::string cmd =
-        MonitorCommand(kCom, std::string("--board ") + board + " --baud " + std::to_string(kBaud));
-    if (!monitor.Start(cmd) || !serial.Connect()) {
-        std::printf("%s: no monitor on COM%d\n", name, kCom);
-        return;
-    }
-    theApp.m_pDeviceAccess = &serial;
-    theApp.m_nConnectionMode = MODE_SERIAL;
+    if (!StartSerial(name, board, serial, monitor)) return;
     const int runs = 3;
     std::vector<double> opens, refreshes;
     long out = 0, in = 0, frames = 0;
@@ -184,10 +198,7 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
                 name, (unsigned long)kBaud, frames, out, in, line, open,
                 line > 0 ? open / line : 0.0, reads, line > 0 ? reads / line : 0.0,
                 Median(refreshes));
-    theApp.m_pDeviceAccess = nullptr;
-    theApp.m_nConnectionMode = MODE_NONE;
-    serial.ClosePort();
-    monitor.Stop();
+    StopSerial(serial, monitor);
 }
 
 // ------------------------------------------------------------ PCI configuration windows
@@ -300,14 +311,7 @@ template <class Dlg> double PciConfigBench(const char* name, const char* bus, in
 template <class Dlg> void PciConfigSerialBench(const char* name, const char* board, double pci) {
     CountingSerial serial;
     ptyrig::NativePeer monitor;
-    std::string cmd =
-        MonitorCommand(kCom, std::string("--board ") + board + " --baud " + std::to_string(kBaud));
-    if (!monitor.Start(cmd) || !serial.Connect()) {
-        std::printf("%s: no monitor on COM%d\n", name, kCom);
-        return;
-    }
-    theApp.m_pDeviceAccess = &serial;
-    theApp.m_nConnectionMode = MODE_SERIAL;
+    if (!StartSerial(name, board, serial, monitor)) return;
     std::vector<double> opens;
     long out = 0, in = 0, frames = 0;
     for (int i = 0; i < 3; ++i) {
@@ -343,10 +347,7 @@ template <class Dlg> void PciConfigSerialBench(const char* name, const char* boa
                 "field leave %.1f ms for %ld bytes (line time %.1f ms)\n",
                 name, (unsigned long)kBaud, frames, out, in, line, Median(opens), pci, extra,
                 line > 0 ? extra / line : 0.0, leaveMs, leaveBytes, leaveLine);
-    theApp.m_pDeviceAccess = nullptr;
-    theApp.m_nConnectionMode = MODE_NONE;
-    serial.ClosePort();
-    monitor.Stop();
+    StopSerial(serial, monitor);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "PciCapabilityTables.h"
 #include "PciConfigTables.h"
 #include "RegWindowTest.h"
-#include "SerialTestSupport.h"
+#include "SerialWindowTest.h"
 
 namespace {
 
@@ -375,34 +375,19 @@ TEST_F(PciConfig, EditorsFromThe7440Window) {
 
 // -------------------------------------------------------------------------- serial link
 
-constexpr int kCom = 7;
-
 class PciConfigSerial : public PciConfig {
 protected:
     void SetUp() override {
         PciConfig::SetUp();
-        theApp.m_SerialSettings = SerialSettings();
-        theApp.m_SerialSettings.nBaudRate = 115200;
-        theApp.m_CurrentDevice = CDeviceProperties();
+        regwintest::SerialBoard::ResetSettings();
     }
     void TearDown() override {
         PciConfig::TearDown();
-        serial.ClosePort();
-        monitor.Stop();
+        link.Disconnect();
     }
-    void Connect(const char* board) {
-        ASSERT_TRUE(monitor.Start(MonitorCommand(kCom, std::string("--board ") + board)));
-        ASSERT_TRUE(serial.Connect());
-        theApp.m_pDeviceAccess = &serial;
-        theApp.m_nConnectionMode = MODE_SERIAL;
-    }
-    DWORD Board(DWORD at) {
-        DWORD v = 0xBAD0BAD0;
-        EXPECT_TRUE(serial.MemoryRead(0, serial.m_dwRegisterBase + at, &v, 4)) << at;
-        return v;
-    }
-    TestSerial serial{kCom};
-    ptyrig::NativePeer monitor;
+    void Connect(const char* board) { ASSERT_TRUE(link.Connect(board)); }
+    DWORD Board(DWORD at) { return link.Read(at); }
+    regwintest::SerialBoard link;
 };
 
 TEST_F(PciConfigSerial, BothWindowsOverTheMonitor) {
@@ -429,8 +414,7 @@ TEST_F(PciConfigSerial, BothWindowsOverTheMonitor) {
     EXPECT_TRUE(boxes.calls.empty());
     Click(IDOK);
     EXPECT_FALSE(::IsWindow(hwnd));
-    serial.ClosePort();
-    monitor.Stop();
+    link.Disconnect();
 
     Connect("7420");
     auto* d20 = new C7420PciConfigDlg(nullptr);
