@@ -9,6 +9,7 @@
 class CView;
 class CDocFrameWnd;
 class CSingleDocTemplate;
+class CPrintInfo;
 
 // A top-level frame: commands it does not handle go on to the application object.
 class CFrameWnd : public CWnd {
@@ -53,6 +54,10 @@ public:
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
     BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
+    // Printing (Print.h): the page count and the printer; one page at a time.
+    virtual BOOL OnPreparePrinting(CPrintInfo*) { return FALSE; }
+    virtual void OnPrint(HDC, CPrintInfo*) {}
+    BOOL DoPreparePrinting(CPrintInfo* info);
 
     CDocument* m_pDocument = nullptr;
 
