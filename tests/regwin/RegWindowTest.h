@@ -62,6 +62,36 @@ inline Lines ClippedControls(HWND dlg) {
     return out;
 }
 
+// Pairs of controls of a dialog that cover each other (group boxes left out).
+inline Lines OverlappingControls(HWND dlg) {
+    struct Item {
+        RECT r;
+        std::string text;
+    };
+    std::vector<Item> items;
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if ((::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
+            char cls[32] = "";
+            ::GetClassNameA(c, cls, sizeof cls);
+            if (_stricmp(cls, "Button") == 0) continue;
+        }
+        Item it;
+        ::GetWindowRect(c, &it.r);
+        char text[256] = "";
+        ::GetWindowTextA(c, text, sizeof text);
+        it.text = text[0] ? text : "#" + std::to_string(::GetDlgCtrlID(c));
+        items.push_back(it);
+    }
+    Lines out;
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            RECT x;
+            if (::IntersectRect(&x, &items[i].r, &items[j].r))
+                out.push_back(items[i].text + " / " + items[j].text);
+        }
+    return out;
+}
+
 struct Closed {
     int type, reason;
     bool operator==(const Closed& o) const { return type == o.type && reason == o.reason; }

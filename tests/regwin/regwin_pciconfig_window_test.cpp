@@ -92,6 +92,7 @@ TEST_F(PciConfig, OpensWithOneReadAndShowsTheHeader7440) {
     EXPECT_STREQ(title, "PCI Registers");
     guitest::Screenshot(hwnd, "regwin_7440_pci_config");
     EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    EXPECT_EQ(OverlappingControls(hwnd), Lines{});
     Click(IDCANCEL);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(closed, (std::vector<Closed>{{10, 1}}));
@@ -110,6 +111,7 @@ TEST_F(PciConfig, OpensWithOneReadAndShowsTheHeader7420) {
     EXPECT_EQ(Text(IDC_PCI_BAR2), "FE000000");
     guitest::Screenshot(hwnd, "regwin_7420_pci_config");
     EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    EXPECT_EQ(OverlappingControls(hwnd), Lines{});
     simlog::Clear();
     Click(IDOK);
     EXPECT_EQ(ConfigCalls(), Lines{ReadAll()});
@@ -325,6 +327,8 @@ TEST_F(PciConfig, EditorsFromThe7440Window) {
     OnModal("Power Management Capabilities", [&](HWND ed) {
         guitest::Screenshot(ed, "regwin_pm_capabilities_editor");
         capMessages = ClippedControls(ed);
+        Lines overlaps = OverlappingControls(ed);
+        capMessages.insert(capMessages.end(), overlaps.begin(), overlaps.end());
         ::SetDlgItemTextA(ed, IDC_PMC_VERSION, "8");
         ::SendMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         ::SetDlgItemTextA(ed, IDC_PMC_VERSION, "3");
@@ -343,6 +347,8 @@ TEST_F(PciConfig, EditorsFromThe7440Window) {
     Lines clipped = {"not shown"};
     OnModal("HS_CSR Hot Swap Register Description", [&](HWND ed) {
         clipped = ClippedControls(ed);
+        Lines overlaps = OverlappingControls(ed);
+        clipped.insert(clipped.end(), overlaps.begin(), overlaps.end());
         ::SendMessageA(::GetDlgItem(ed, IDC_HS_LED_ON), BM_CLICK, 0, 0);
         ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });
@@ -357,6 +363,8 @@ TEST_F(PciConfig, EditorsFromThe7440Window) {
     clipped = {"not shown"};
     OnModal("Power Management Control/Status Register", [&](HWND ed) {
         clipped = ClippedControls(ed);
+        Lines overlaps = OverlappingControls(ed);
+        clipped.insert(clipped.end(), overlaps.begin(), overlaps.end());
         ::SendMessageA(::GetDlgItem(ed, IDC_PMCS_SCALE2), BM_CLICK, 0, 0);
         scaleKept = ::IsDlgButtonChecked(ed, IDC_PMCS_SCALE0) == BST_CHECKED &&
                     ::IsDlgButtonChecked(ed, IDC_PMCS_SCALE2) == BST_UNCHECKED;
