@@ -7,9 +7,11 @@
 // means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
 #include "C7420PciConfigDlg.h"
 #include "C7440PciConfigDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -38,7 +40,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
      C7420PciConfigDlg::IDD},
-    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
     {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
     {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
@@ -46,7 +49,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440PciConfigDlg); },
      C7440PciConfigDlg::IDD},
-    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
     {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
     // The 7440's messaging queue is the 7420's window.

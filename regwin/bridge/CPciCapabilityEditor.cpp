@@ -15,7 +15,7 @@ INT_PTR CPciCapabilityEditor::EditValue(DWORD value) {
 BOOL CPciCapabilityEditor::OnInitDialog() {
     CDialog::OnInitDialog();
     regwin::CenterOnScreen(m_hWnd);
-    m_editor.Show(m_port);
+    m_editor.Show(m_port, m_link.Mode());
     return TRUE;
 }
 

@@ -17,6 +17,8 @@ struct RegEdit {
     uint8_t lsb = 0;
     uint8_t width = 32;
     uint8_t flags = 0;
+    DWORD serialOnly = 0;              // bits an entry may change only over the serial link
+    const char* failMessage = nullptr; // write failure, null = the window's message
     // What the edit shows when it differs from the merged field: the bits (from showLsb up),
     // the fewest digits ("%04lX" = 4) and the characters it takes; 0 = as the field.
     uint8_t showWidth = 0;
@@ -88,8 +90,11 @@ public:
     void OnKillFocus(UINT editId);
     // The kill-focus writer: compare, write, update the cache or restore the edit.
     void WriteRegister(UINT editId);
-    // RegisterWrite (or PciConfigWrite of the wire value) of the current device; FALSE
-    // without one. The cache is not changed.
+    // Writes a new value of the edit's field (the whole register for a full edit) with the
+    // row's policy; the cache takes it only when the write succeeds, a failure shows the
+    // row's message. FALSE when nothing was written or the write failed.
+    BOOL WriteField(UINT editId, DWORD field);
+    // RegisterWrite of the current device; FALSE without one.
     BOOL WriteValue(DWORD offset, DWORD value);
     // The edit's field from the cache, in its display format.
     CString FieldText(const RegEdit& r) const;

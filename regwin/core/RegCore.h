@@ -40,6 +40,8 @@ public:
     virtual void Focus(UINT id, bool selectAll) = 0;
     // The application message box; caption null = the program's title.
     virtual int Message(const char* text, UINT type, const char* caption = nullptr) = 0;
+    // Draws a check box flat (a status the user cannot change).
+    virtual void SetFlat(UINT id) { (void)id; }
 };
 
 // Message-box flags the engines pass on (the values of the system's box).
@@ -61,8 +63,9 @@ CString FormatHex(DWORD value, int digits);
 
 enum RegEditFlags : uint8_t {
     RE_READ_ONLY = 1,          // a read-only edit: shown from the cache, never written
-    RE_WRITE_WHEN_OUTSIDE = 2, // its kill focus writes also when the focus left the program
-    RE_NO_LIMIT = 4,           // the edit keeps its own text limit
+    RE_IO_CLEARS_BIT1 = 2,     // a range register: with bit 0 set (I/O) bit 1 is written clear
+    RE_WRITE_WHEN_OUTSIDE = 4, // its kill focus writes also when the focus left the program
+    RE_NO_LIMIT = 8,           // the edit keeps its own text limit
 };
 
 // Dwords a configuration read-all may fill: callers pass a zero-filled buffer of this size.

@@ -17,7 +17,7 @@ const BitField kHotSwapFields[] = {
 };
 
 const BitField kPmCapabilitiesFields[] = {
-    {IDC_PMC_VERSION, FieldKind::Hex, 0, 3, 0, 0, 0, 1, 1, FieldTest::Octal},
+    HexField(IDC_PMC_VERSION, 0, 3).WithDigits(1).WithLimit(1).WithTest(FieldTest::Octal),
     {IDC_PMC_PCI_CLOCK, FieldKind::Check, 3},
     {IDC_PMC_AUX_POWER, FieldKind::Indicator, 4},
     {IDC_PMC_SPECIAL_INIT, FieldKind::Check, 5},
@@ -38,13 +38,13 @@ const BitField kPmCtrlStatusFields[] = {
     {IDC_PMCS_D2, FieldKind::Radio, 0, 2, 2, 0, kOwnRow},
     {IDC_PMCS_D3HOT, FieldKind::Radio, 0, 2, 3, 0, kOwnRow},
     {IDC_PMCS_PME_ENABLE, FieldKind::Check, 8},
-    {IDC_PMCS_DATA_SELECT, FieldKind::Hex, 9, 4, 0, 0, 0, 1, 1},
+    HexField(IDC_PMCS_DATA_SELECT, 9, 4).WithDigits(1).WithLimit(1),
     {IDC_PMCS_SCALE0, FieldKind::Radio, 13, 2, 0, 0, kSerialRow},
     {IDC_PMCS_SCALE1, FieldKind::Radio, 13, 2, 1, 0, kSerialRow},
     {IDC_PMCS_SCALE2, FieldKind::Radio, 13, 2, 2, 0, kSerialRow},
     {IDC_PMCS_SCALE3, FieldKind::Radio, 13, 2, 3, 0, kSerialRow},
     {IDC_PMCS_PME_STATUS, FieldKind::Check, 15},
-    {IDC_PMCS_DATA, FieldKind::Hex, 24, 8, 0, 0, 0, 2, 1},
+    HexField(IDC_PMCS_DATA, 24, 8).WithDigits(1).WithLimit(2),
 };
 
 template <size_t N> constexpr int Count(const BitField (&)[N]) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "C7420MsgQueueDlg.h"
-#include "AfxRes.h"
-#include "ApplyWindow.h"
 #include "C7420PciConfigDlg.h"
 #include "C7440PciConfigDlg.h"
+#include "AfxRes.h"
+#include "ApplyWindow.h"
 #include "CIop730MsgQueueDlg.h"
 #include "SimLog.h"
 
@@ -247,6 +247,58 @@ TEST_F(FrameOpensWindow, ExitAsksAboutUnappliedEditsFirst) {
     EXPECT_EQ(std::string(boxes.calls[0].text).substr(0, settings.size()), settings);
     frame = nullptr;
     doc = nullptr;
+}
+
+// "&Local Configuration" of each bridge menu and toolbar opens that chip's window.
+TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenTheirLocalConfigurationWindow) {
+    struct Case {
+        const char* bus;
+        UINT command;
+        int type;
+        Lines reads;
+    } cases[] = {
+        {"board 7420\n",
+         ID_7420_LOCAL_CONFIG,
+         WT_7420_LOCAL_CONFIG,
+         {"RegisterReadAll 0 30", "RegisterReadAll F0 C"}},
+        {"board 7440\n",
+         ID_7440_LOCAL_CONFIG,
+         WT_7440_LOCAL_CONFIG,
+         {"RegisterReadAll 0 30", "RegisterReadAll F0 10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand("&Local Configuration"), c.command);
+
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
+        EXPECT_EQ(Title(w), "Local Configuration Registers");
+        EXPECT_EQ(RegisterCalls(), c.reads);
+
+        simlog::Clear();
+        ClickToolbar(c.command); // the open one comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+        Press(w, IDCANCEL);
+        EXPECT_EQ(Window(c.type), nullptr);
+
+        simlog::Clear();
+        ClickToolbar(c.command);
+        HWND again = Window(c.type);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(RegisterCalls(), c.reads);
+        Press(again, IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
 }
 
 TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenThePciConfigurationWindows) {

@@ -10,12 +10,42 @@
 #include "C7440PciConfigDlg.h"
 #include "PciCapabilityTables.h"
 #include "PciConfigTables.h"
-#include "RegWindowTest.h"
-#include "SerialWindowTest.h"
+#include "RegWindowFixture.h"
+#include "SerialTestSupport.h"
 
 namespace {
 
-using namespace regwintest;
+using namespace regtest;
+
+// Pairs of controls of a dialog that cover each other (group boxes left out).
+inline Lines OverlappingControls(HWND dlg) {
+    struct Item {
+        RECT r;
+        std::string text;
+    };
+    std::vector<Item> items;
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if ((::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
+            char cls[32] = "";
+            ::GetClassNameA(c, cls, sizeof cls);
+            if (_stricmp(cls, "Button") == 0) continue;
+        }
+        Item it;
+        ::GetWindowRect(c, &it.r);
+        char text[256] = "";
+        ::GetWindowTextA(c, text, sizeof text);
+        it.text = text[0] ? text : "#" + std::to_string(::GetDlgCtrlID(c));
+        items.push_back(it);
+    }
+    Lines out;
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            RECT x;
+            if (::IntersectRect(&x, &items[i].r, &items[j].r))
+                out.push_back(items[i].text + " / " + items[j].text);
+        }
+    return out;
+}
 
 Lines ConfigCalls() {
     Lines out;
@@ -385,17 +415,37 @@ TEST_F(PciConfig, EditorsFromThe7440Window) {
 
 class PciConfigSerial : public PciConfig {
 protected:
+    static constexpr int kCom = 7;
     void SetUp() override {
         PciConfig::SetUp();
-        regwintest::SerialBoard::ResetSettings();
+        theApp.m_SerialSettings = SerialSettings();
+        theApp.m_SerialSettings.nBaudRate = 115200;
+        theApp.m_CurrentDevice = CDeviceProperties();
     }
     void TearDown() override {
         PciConfig::TearDown();
-        link.Disconnect();
+        Disconnect();
     }
-    void Connect(const char* board) { ASSERT_TRUE(link.Connect(board)); }
-    DWORD Board(DWORD at) { return link.Read(at); }
-    regwintest::SerialBoard link;
+    void Connect(const char* board) {
+        ASSERT_TRUE(monitor.Start(MonitorCommand(kCom, std::string("--board ") + board)));
+        ASSERT_TRUE(serial.Connect());
+        theApp.m_pDeviceAccess = &serial;
+        theApp.m_nConnectionMode = MODE_SERIAL;
+    }
+    void Disconnect() {
+        theApp.m_pDeviceAccess = nullptr;
+        theApp.m_nConnectionMode = MODE_NONE;
+        serial.ClosePort();
+        monitor.Stop();
+    }
+    // A configuration register as the board's processor sees it.
+    DWORD Board(DWORD at) {
+        DWORD v = 0xBAD0BAD0;
+        EXPECT_TRUE(serial.MemoryRead(0, serial.m_dwRegisterBase + at, &v, 4)) << at;
+        return v;
+    }
+    TestSerial serial{kCom};
+    ptyrig::NativePeer monitor;
 };
 
 TEST_F(PciConfigSerial, BothWindowsOverTheMonitor) {
@@ -422,7 +472,7 @@ TEST_F(PciConfigSerial, BothWindowsOverTheMonitor) {
     EXPECT_TRUE(boxes.calls.empty());
     Click(IDOK);
     EXPECT_FALSE(::IsWindow(hwnd));
-    link.Disconnect();
+    Disconnect();
 
     Connect("7420");
     auto* d20 = new C7420PciConfigDlg(nullptr);

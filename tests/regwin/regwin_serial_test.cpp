@@ -10,30 +10,12 @@
 #include "DialogDriver.h"
 #include "GuiTest.h"
 #include "Keltra.h"
-#include "SerialWindowTest.h"
+#include "SerialTestSupport.h"
+#include "SerialWindowFixture.h"
 
 namespace {
 
-class MsgQueueSerial : public ::testing::Test, public DialogDriver {
-protected:
-    void SetUp() override {
-        regwintest::SerialBoard::ResetSettings();
-        regwin::SetWindowClosedHook([this](int t, int r) { closed.push_back(t * 10 + r); });
-    }
-    void TearDown() override {
-        if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
-        guitest::Pump(20);
-        regwin::SetWindowClosedHook(nullptr);
-        link.Disconnect();
-    }
-    void Connect(const char* board) { ASSERT_TRUE(link.Connect(board)); }
-    DWORD Board(DWORD at) { return link.Read(at); }
-    void SetBoard(DWORD at, DWORD v) { link.Write(at, v); }
-
-    regwintest::SerialBoard link;
-    guitest::MessageBoxRecorder boxes;
-    std::vector<int> closed;
-};
+using MsgQueueSerial = regtest::SerialRegWindow;
 
 TEST_F(MsgQueueSerial, BridgeWindowReadsAndWritesThroughTheMonitorMap) {
     Connect("7420");

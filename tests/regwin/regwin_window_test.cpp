@@ -8,15 +8,16 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "DialogDriver.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "MsgQueueTables.h"
-#include "RegWindowTest.h"
+#include "RegWindowFixture.h"
 #include "SimLog.h"
 
 namespace {
 
-using namespace regwintest;
+using namespace regtest;
 
 // -------------------------------------------------------------------------- 7420 window
 

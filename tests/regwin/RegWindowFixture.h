@@ -1,10 +1,11 @@
-// What the register window tests on the simulated boards share: the access log's register
-// calls, the clipped-controls check, the WindowClosed record, a fixture that scans a bus into
-// PCI mode and acts as the user inside modal dialogs.
+// What the register-window GUI tests share: the access log's register calls, the layout
+// check, and a fixture that records the frame notifications and message boxes and acts as
+// the user inside modal dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "RegWinSupport.h"
 #include "SimLog.h"
 
-namespace regwintest {
+namespace regtest {
 
 // Register calls of the log (the device scan and the rest left out).
 inline std::vector<std::string> RegisterCalls() {
@@ -48,7 +49,14 @@ inline Lines ClippedControls(HWND dlg) {
         for (const char* p = text; *p; ++p)
             if (*p != '&') shown += *p;
         SIZE need{};
-        ::GetTextExtentPoint32A(dc, shown.c_str(), int(shown.size()), &need);
+        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
+            size_t end = shown.find('\n', at);
+            if (end == std::string::npos) end = shown.size();
+            SIZE line{};
+            ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
+            need.cx = std::max(need.cx, line.cx);
+            at = end + 1;
+        }
         int room = r.right - r.left;
         LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
         if (_stricmp(cls, "Button") == 0)
@@ -59,36 +67,6 @@ inline Lines ClippedControls(HWND dlg) {
     }
     ::SelectObject(dc, oldFont);
     ::ReleaseDC(dlg, dc);
-    return out;
-}
-
-// Pairs of controls of a dialog that cover each other (group boxes left out).
-inline Lines OverlappingControls(HWND dlg) {
-    struct Item {
-        RECT r;
-        std::string text;
-    };
-    std::vector<Item> items;
-    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        if ((::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
-            char cls[32] = "";
-            ::GetClassNameA(c, cls, sizeof cls);
-            if (_stricmp(cls, "Button") == 0) continue;
-        }
-        Item it;
-        ::GetWindowRect(c, &it.r);
-        char text[256] = "";
-        ::GetWindowTextA(c, text, sizeof text);
-        it.text = text[0] ? text : "#" + std::to_string(::GetDlgCtrlID(c));
-        items.push_back(it);
-    }
-    Lines out;
-    for (size_t i = 0; i < items.size(); ++i)
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            RECT x;
-            if (::IntersectRect(&x, &items[i].r, &items[j].r))
-                out.push_back(items[i].text + " / " + items[j].text);
-        }
     return out;
 }
 
@@ -176,4 +154,4 @@ protected:
     guitest::MessageBoxRecorder boxes;
 };
 
-} // namespace regwintest
+} // namespace regtest
