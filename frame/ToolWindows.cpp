@@ -10,8 +10,10 @@
 #include "C7420DmaDlg.h"
 #include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420PciConfigDlg.h"
 #include "C7420RunTimeDlg.h"
 #include "C7440DmaDlg.h"
+#include "C7440PciConfigDlg.h"
 #include "C7440LocalConfigDlg.h"
 #include "C7440RunTimeDlg.h"
 #include "C7460EepromDlg.h"
@@ -41,7 +43,9 @@ const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
-    {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
+     C7420PciConfigDlg::IDD},
     {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
     {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register,
@@ -51,7 +55,9 @@ const ToolWindowRow kToolWindows[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }, C7420DmaDlg::IDD},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
      C7420MsgQueueDlg::IDD},
-    {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440PciConfigDlg); },
+     C7440PciConfigDlg::IDD},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,

@@ -63,6 +63,14 @@ bool CAppDeviceLink::IsPciAccess() const {
     return static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess) == &theApp.m_PciAccess;
 }
 
+DWORD CAppDeviceLink::Bus() const {
+    return theApp.m_CurrentDevice.m_dwBusNumber;
+}
+
+DWORD CAppDeviceLink::Slot() const {
+    return theApp.m_CurrentDevice.m_dwSlotNumber;
+}
+
 UINT FocusedChildId(HWND dlg) {
     HWND f = ::GetFocus();
     if (!f || !::IsChild(dlg, f)) return 0;

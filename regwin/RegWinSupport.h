@@ -38,6 +38,8 @@ public:
     VEK_HANDLE Handle() const override;
     int Mode() const override;
     bool IsPciAccess() const override;
+    DWORD Bus() const override;
+    DWORD Slot() const override;
 };
 
 // The id of the focused control when it is a child of the dialog; 0 when there is none.

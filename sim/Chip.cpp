@@ -152,6 +152,13 @@ void Chip::WriteConfig(uint32_t offset, uint32_t value) {
     r &= ~(value & desc->w1c);
 }
 
+bool Chip::LatchConfigStatus(uint32_t offset, uint32_t bits) {
+    const RegDesc* desc = ConfigDesc(offset);
+    if (!desc || bits == 0 || (bits & ~desc->w1c)) return false;
+    cfg_[offset / 4] |= bits;
+    return true;
+}
+
 void Chip::WriteVpdAddress(uint32_t value) {
     // Bits 30-16: EEPROM byte address; bit 31: 1 = write the data register, 0 = read into it.
     uint32_t& addr = cfg_[layout_->vpdOffset / 4];

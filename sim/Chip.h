@@ -60,6 +60,9 @@ public:
     static bool IsConfigOffset(uint32_t offset) { return offset < 0x100 && (offset & 3) == 0; }
     uint32_t ReadConfig(uint32_t offset) const;
     void WriteConfig(uint32_t offset, uint32_t value);
+    // The chip's own side: sets write-1-to-clear status bits of a configuration dword, as the
+    // event they report does. False (nothing set) when a bit is not one of them.
+    bool LatchConfigStatus(uint32_t offset, uint32_t bits);
 
     // Mailboxes (shared by both sides) and doorbells.
     int MailboxCount() const { return layout_->mailboxCount; }

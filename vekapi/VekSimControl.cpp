@@ -149,6 +149,17 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits) {
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U32 bits) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (!keltra::sim::Chip::IsConfigOffset(offset)) return ApiInvalidRegister;
+    if (!b->chip->LatchConfigStatus(offset, bits)) return ApiInvalidRegister;
+    Log(call.sim, "Note status %X %08X latched", offset, bits);
+    return ApiSuccess;
+}
+
 VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold) {
     Locked call;
     Board* b = nullptr;

@@ -90,10 +90,16 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
         case FieldKind::Check:
         case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
         case FieldKind::Indicator:
-        case FieldKind::IndicatorInverted: port.SetCheck(id, m_members[i] != 0); break;
+        case FieldKind::IndicatorInverted:
+            if (f.kind == FieldKind::Radio)
+                ShowRow(port, i);
+            else
+                port.SetCheck(id, m_members[i] != 0);
+            break;
         case FieldKind::Radio:
             for (int j = 0; j < m_desc.fieldCount; ++j)
                 if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
+            if (f.flags & FF_RADIO_OWN_GROUP) ShowRow(port, i);
             break;
         case FieldKind::Hex: break;
         }
@@ -102,12 +108,33 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
     return FALSE;
 }
 
+void BitFieldEditor::ShowRow(DialogPort& port, int i) const {
+    const BitField& f = m_desc.fields[i];
+    for (int j = 0; j < m_desc.fieldCount; ++j)
+        if (SameGroup(f, m_desc.fields[j])) port.SetCheck(m_desc.fields[j].id, m_members[j] != 0);
+}
+
+namespace {
+bool IsOctalText(const char* text) {
+    if (!text || !*text) return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '7') return false;
+    return true;
+}
+} // namespace
+
 BOOL BitFieldEditor::HexTestsPass(DialogPort& port) const {
     UINT firstBad = 0;
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
         if (f.kind != FieldKind::Hex) continue;
         CString text = port.GetText(f.id);
+        if (f.test == FieldTest::Octal) {
+            if (IsOctalText(text)) continue;
+            if (m_desc.badValueMessage) port.Message(m_desc.badValueMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        }
         if (IsHexText(text)) continue;
         switch (m_desc.hexTest) {
         case HexTest::Silent: port.Focus(f.id, true); return FALSE;

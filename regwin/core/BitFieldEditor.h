@@ -21,6 +21,13 @@ enum FieldFlags : uint8_t {
     FF_IN_PLACE = 4,           // Hex: shown and entered at its bit position (value & mask)
     FF_FLAT = 8,               // drawn flat while it acts as an indicator
     FF_INDICATOR_SERIAL = 16,  // Indicator over the serial link, Check otherwise
+    FF_RADIO_OWN_GROUP = 32,   // each radio is a dialog group of its own: a click sets its row
+};
+
+// What a numeric field's text must be for OK to take it.
+enum class FieldTest : uint8_t {
+    Hex,   // hex digits (the editor's HexTest says whether a message is shown)
+    Octal, // digits 0-7 only; a failure shows the editor's badValueMessage
 };
 
 // One control of an editor. A field covers bits lsb..lsb+width-1, or the bits of `mask` when
@@ -39,6 +46,7 @@ struct BitField {
     uint8_t limit = 0;                  // hex: character limit of the edit, 0 = none
     DWORD max = 0;                      // hex: largest entry, with rangeMessage
     const char* rangeMessage = nullptr; // hex: shown for an entry above max, null = no test
+    FieldTest test = FieldTest::Hex;    // hex: what the text must be
 
     constexpr DWORD Mask() const {
         return mask ? mask : width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb;
@@ -77,6 +85,11 @@ struct BitField {
         f.rangeMessage = msg;
         return f;
     }
+    constexpr BitField WithTest(FieldTest t) const {
+        BitField f = *this;
+        f.test = t;
+        return f;
+    }
     constexpr BitField WithFlags(uint8_t fl) const {
         BitField f = *this;
         f.flags |= fl;
@@ -105,10 +118,11 @@ struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
-    DWORD liveOffset;        // register written in live mode
-    const char* failMessage; // live write failure
-    const char* failCaption; // null = the program's title
-    bool stayOnFail;         // TRUE: the editor stays open after a failed live write
+    DWORD liveOffset;                      // register written in live mode
+    const char* failMessage;               // live write failure
+    const char* failCaption;               // null = the program's title
+    bool stayOnFail;                       // TRUE: the editor stays open after a failed live write
+    const char* badValueMessage = nullptr; // a FieldTest::Octal field that fails
 };
 
 class BitFieldEditor {
@@ -140,6 +154,8 @@ public:
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
     BOOL HexTestsPass(DialogPort& port) const;
+    // Puts the members of the radio row of field i into its buttons.
+    void ShowRow(DialogPort& port, int i) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
     DWORD m_liveOffset;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "C7420MsgQueueDlg.h"
+#include "C7420PciConfigDlg.h"
+#include "C7440PciConfigDlg.h"
 #include "AfxRes.h"
 #include "ApplyWindow.h"
 #include "CIop730MsgQueueDlg.h"
@@ -28,7 +30,8 @@ Lines RegisterCalls() {
 class FrameOpensWindow : public frametest::FrameTest {
 protected:
     void TearDown() override {
-        for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE)})
+        for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE), int(WT_7420_PCI_CONFIG),
+                      int(WT_7440_PCI_CONFIG)})
             if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
@@ -333,6 +336,47 @@ TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenTheirLocalConfigurationWindow
         Press(again, IDOK);
         EXPECT_EQ(Window(c.type), nullptr);
         EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
+}
+
+TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenThePciConfigurationWindows) {
+    struct Case {
+        const char* bus;
+        UINT command;
+        int type;
+    } cases[] = {{"board 7420\n", ID_7420_PCI_CONFIG, WT_7420_PCI_CONFIG},
+                 {"board 7440\n", ID_7440_PCI_CONFIG, WT_7440_PCI_CONFIG}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand("&PCI Configuration"), c.command);
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
+        EXPECT_EQ(Title(w), "PCI Registers");
+        EXPECT_EQ(simlog::Matching("Config"), simlog::Matching("ConfigReadAll"));
+        EXPECT_EQ(simlog::Matching("ConfigReadAll").size(), 1u);
+        EXPECT_FALSE(Enabled(ID_SELECT_DEVICE));
+
+        simlog::Clear();
+        ClickToolbar(c.command); // the open window comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(simlog::Matching("Config").empty());
+        Press(w, IDCANCEL);
+        EXPECT_FALSE(::IsWindow(w));
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+
+        ClickToolbar(c.command);
+        ASSERT_NE(Window(c.type), nullptr);
+        Press(Window(c.type), IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
         if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
         theApp.m_hDevice = 0;
         theApp.m_FoundDevices.RemoveAll();
