@@ -7,6 +7,9 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "CIop730CpuDlg.h"
+#include "CIop730DmaDlg.h"
+#include "CIop730LocalConfigDlg.h"
 
 namespace {
 
@@ -20,6 +23,10 @@ const OpenerRow kOpeners[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
     {WT_IOP730_MSG_QUEUE,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+    {WT_IOP730_DMA, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }},
+    {WT_IOP730_LOCAL_CONFIG,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); }},
+    {WT_IOP730_CPU, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

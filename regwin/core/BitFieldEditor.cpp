@@ -39,8 +39,8 @@ void BitFieldEditor::Show(DialogPort& port) const {
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
         if (f.kind == FieldKind::Hex) {
-            port.LimitText(f.id, f.Digits());
-            port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
+            port.LimitText(f.id, f.Limit());
+            port.SetText(f.id, FormatHex(m_members[i], f.Shown()));
         } else {
             port.SetCheck(f.id, m_members[i] != 0);
         }
@@ -88,7 +88,10 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
         case FieldKind::Hex: {
             CString text = port.GetText(f.id);
             if (!IsHexText(text)) {
-                if (m_desc.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
+                bool empty = text.IsEmpty();
+                if (m_desc.hexTest == HexTest::Message ||
+                    (m_desc.hexTest == HexTest::MessageUnlessEmpty && !empty))
+                    port.Message(kNonHexMessage, kMbOk);
                 port.Focus(f.id, true);
                 return FALSE;
             }
@@ -100,6 +103,15 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
     }
     *out = v;
     return TRUE;
+}
+
+const char* BitFieldEditor::ShowTitle(DialogPort& port, DWORD key) const {
+    const EditorTitle* found = nullptr;
+    for (int i = 0; i < m_desc.titleCount; ++i)
+        if (m_desc.titles[i].key == key) found = &m_desc.titles[i];
+    const char* caption = found && found->caption ? found->caption : "";
+    if (m_desc.captionId) port.SetText(m_desc.captionId, caption);
+    return found ? found->title : "";
 }
 
 BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {

@@ -27,21 +27,43 @@ struct BitField {
     DWORD code = 0;    // radio: the value it writes
     DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
     uint8_t flags = 0;
+    uint8_t shown = 0; // hex: digits shown at least ("%0nX"), 0 = as many as the width needs
+    uint8_t limit = 0; // hex: character limit, 0 = as many as the width needs
 
     DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
     int Digits() const { return (width + 3) / 4; }
+    int Shown() const { return shown ? shown : Digits(); }
+    int Limit() const { return limit ? limit : Digits(); }
 };
 
-enum class HexTest : uint8_t { Silent, Message };
+// A numeric field: bits lsb..lsb+width-1, shown with at least `shown` digits, `limit` characters.
+constexpr BitField HexField(UINT id, uint8_t lsb, uint8_t width, uint8_t shown = 0,
+                            uint8_t limit = 0) {
+    return {id, FieldKind::Hex, lsb, width, 0, 0, 0, shown, limit};
+}
+
+// How a bad numeric field is reported: never, always, or for a bad character only (an empty
+// field keeps the editor open without a message).
+enum class HexTest : uint8_t { Silent, Message, MessageUnlessEmpty };
+
+// The title and caption an editor takes for a key (a kind number or a register offset).
+struct EditorTitle {
+    DWORD key;
+    const char* title;
+    const char* caption; // null = none
+};
 
 struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
-    DWORD liveOffset;        // register written in live mode
-    const char* failMessage; // live write failure
-    const char* failCaption; // null = the program's title
-    bool stayOnFail;         // TRUE: the editor stays open after a failed live write
+    DWORD liveOffset;                    // register written in live mode
+    const char* failMessage;             // live write failure
+    const char* failCaption;             // null = the program's title
+    bool stayOnFail;                     // TRUE: the editor stays open after a failed live write
+    const EditorTitle* titles = nullptr; // by key; a key not listed: empty title and caption
+    int titleCount = 0;
+    UINT captionId = 0; // the static that shows the caption, 0 = none
 };
 
 class BitFieldEditor {
@@ -60,6 +82,9 @@ public:
     BOOL Click(DialogPort& port, UINT id, int mode);
     // The member of a check (its checked state) or numeric field (its value).
     DWORD Member(UINT id) const;
+
+    // Sets the caption static for the key and returns the title ("" for a key not listed).
+    const char* ShowTitle(DialogPort& port, DWORD key) const;
 
     // Hex tests, then the composed value; FALSE leaves the editor open (focus on the edit).
     BOOL Compose(DialogPort& port, DWORD* value);
