@@ -12,7 +12,7 @@
 namespace regtest {
 
 struct Call {
-    std::string op; // "ReadAll", "Read", "Write"
+    std::string op; // "ReadAll", "Read", "Write", "CpuRead", "CpuWrite"
     DWORD offset;
     DWORD value; // byte count for ReadAll
     bool operator==(const Call& o) const {
@@ -24,6 +24,7 @@ class FakeBoard : public CDeviceAccess {
 public:
     std::map<DWORD, DWORD> regs;
     std::map<DWORD, DWORD> readOnly; // bits a write leaves as they are
+    std::map<DWORD, DWORD> cpu;      // CPU registers by index
     std::vector<Call> log;
     // Failing calls: op + offset (offset ~0u = any offset), each fails `count` times.
     struct Failure {
@@ -36,10 +37,10 @@ public:
     void Fail(const std::string& op, DWORD offset = ~0u, int count = 1000000) {
         failures.push_back({op, offset, count});
     }
-    std::vector<Call> Writes() const {
+    std::vector<Call> Writes(const std::string& op = "Write") const {
         std::vector<Call> w;
         for (const Call& c : log)
-            if (c.op == "Write") w.push_back(c);
+            if (c.op == op) w.push_back(c);
         return w;
     }
     int Count(const std::string& op) const {
@@ -67,6 +68,19 @@ public:
         if (Failing("Write", offset)) return FALSE;
         DWORD ro = readOnly.count(offset) ? readOnly[offset] : 0;
         regs[offset] = (regs[offset] & ro) | (value & ~ro);
+        return TRUE;
+    }
+
+    BOOL CpuRegisterRead(BYTE index, DWORD* value) override {
+        log.push_back({"CpuRead", index, 0});
+        if (Failing("CpuRead", index)) return FALSE;
+        *value = cpu[index];
+        return TRUE;
+    }
+    BOOL CpuRegisterWrite(BYTE index, DWORD value) override {
+        log.push_back({"CpuWrite", index, value});
+        if (Failing("CpuWrite", index)) return FALSE;
+        cpu[index] = value;
         return TRUE;
     }
 
@@ -98,6 +112,7 @@ public:
     std::map<UINT, BOOL> checks;
     std::map<UINT, int> limits;
     std::vector<std::string> messages;
+    std::vector<UINT> types;  // the flags of each message box
     std::vector<int> answers; // answers to the next message boxes, IDOK when none
     UINT focus = 0;
     bool selected = false;
@@ -119,8 +134,9 @@ public:
         focus = id;
         selected = selectAll;
     }
-    int Message(const char* text, UINT, const char* = nullptr) override {
+    int Message(const char* text, UINT type, const char* = nullptr) override {
         messages.push_back(text);
+        types.push_back(type);
         if (answers.empty()) return regwin::kIdOk;
         int a = answers.front();
         answers.erase(answers.begin());
