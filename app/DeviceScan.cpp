@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "MainFrm.h"
+#include "ConnectionDisplay.h"
 
 namespace {
 
-CMainFrame* Frame() {
-    return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+// The main window, when it shows the connection.
+CConnectionDisplay* Frame() {
+    return dynamic_cast<CConnectionDisplay*>(theApp.m_pMainWnd);
 }
 
 // Board settings by device ID (vendor 1E6Bh).
@@ -93,7 +94,7 @@ BOOL CKeltraApp::ScanForDevices() {
     m_bNoPciDevice = TRUE;
     m_nStartupStatus = STARTUP_NO_DEVICE;
     m_pDeviceAccess = nullptr;
-    if (CMainFrame* f = Frame()) f->SetConnectionMode(MODE_NONE);
+    if (CConnectionDisplay* f = Frame()) f->SetConnectionMode(MODE_NONE);
     return FALSE;
 }
 
@@ -158,7 +159,7 @@ BOOL CKeltraApp::OpenDevice(int index) {
     CDevicePropertiesList::POSITION pos = m_FoundDevices.FindIndex(index);
     if (!pos) {
         // No such device (an empty list after a failed scan): nothing to open.
-        if (CMainFrame* f = Frame()) f->DisableAllCommands();
+        if (CConnectionDisplay* f = Frame()) f->DisableAllCommands();
         return FALSE;
     }
     CDeviceProperties copy = m_FoundDevices.GetAt(pos);
@@ -166,18 +167,18 @@ BOOL CKeltraApp::OpenDevice(int index) {
     if (VekPciDeviceOpen(Locator(copy), &handle) == ApiSuccess) {
         m_hDevice = handle;
         m_CurrentDevice = copy;
-        if (CMainFrame* f = Frame()) f->SetConnectionMode(m_nConnectionMode);
+        if (CConnectionDisplay* f = Frame()) f->SetConnectionMode(m_nConnectionMode);
         return TRUE;
     }
     CString msg;
     msg.Format("ERROR: Unable to open device: %s", copy.m_strDescription.GetString());
     AfxMessageBox(msg, MB_OK);
-    if (CMainFrame* f = Frame()) f->DisableAllCommands();
+    if (CConnectionDisplay* f = Frame()) f->DisableAllCommands();
     return FALSE;
 }
 
 void CKeltraApp::ApplyDeviceProperties() {
-    CMainFrame* frame = Frame();
+    CConnectionDisplay* frame = Frame();
     if (m_DeviceProperties.IsEmpty()) {
         if (m_bNoPciDevice) {
             m_nStartupStatus = STARTUP_NO_DEVICE;

@@ -8,6 +8,7 @@
 
 class CDeviceAccess {
 public:
+    virtual ~CDeviceAccess() = default;
     virtual BOOL Connect() { return FALSE; }
     virtual BOOL ResetIop(VEK_HANDLE, BOOL /*holdInReset*/) { return FALSE; }
     virtual BOOL PciConfigRead(DWORD /*bus*/, DWORD /*slot*/, DWORD /*offset*/, DWORD*) {

@@ -13,57 +13,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CDocFrameWnd)
 ON_WM_CREATE()
 ON_COMMAND(ID_APP_EXIT, &CMainFrame::OnAppExit)
 ON_COMMAND(ID_CONNECT, &CMainFrame::OnConnectSerial)
-ON_COMMAND(ID_SELECT_DEVICE, &CMainFrame::OnSelectDevice)
-ON_COMMAND(ID_DOWNLOAD, &CMainFrame::OnDownload)
-ON_COMMAND(ID_MEMORY, &CMainFrame::OnMemory)
 ON_COMMAND(ID_SERIAL_EEPROM, &CMainFrame::OnSerialEeprom)
 ON_COMMAND(ID_RESET_IOP, &CMainFrame::OnResetIop)
 ON_COMMAND(ID_PROPERTIES, &CMainFrame::OnProperties)
-ON_COMMAND(ID_7420_PCI_CONFIG, &CMainFrame::On7420PciConfig)
-ON_COMMAND(ID_7420_LOCAL_CONFIG, &CMainFrame::On7420LocalConfig)
-ON_COMMAND(ID_7420_RUN_TIME, &CMainFrame::On7420RunTime)
-ON_COMMAND(ID_7420_DMA, &CMainFrame::On7420Dma)
-ON_COMMAND(ID_7420_MSG_QUEUE, &CMainFrame::On7420MsgQueue)
-ON_COMMAND(ID_7440_PCI_CONFIG, &CMainFrame::On7440PciConfig)
-ON_COMMAND(ID_7440_LOCAL_CONFIG, &CMainFrame::On7440LocalConfig)
-ON_COMMAND(ID_7440_RUN_TIME, &CMainFrame::On7440RunTime)
-ON_COMMAND(ID_7440_DMA, &CMainFrame::On7440Dma)
-ON_COMMAND(ID_7440_MSG_QUEUE, &CMainFrame::On7420MsgQueue)
-ON_COMMAND(ID_IOP730_LOCAL_CONFIG, &CMainFrame::OnIop730LocalConfig)
-ON_COMMAND(ID_IOP730_PCI_CONFIG, &CMainFrame::OnIop730PciConfig)
-ON_COMMAND(ID_IOP730_DMA, &CMainFrame::OnIop730Dma)
-ON_COMMAND(ID_IOP730_MSG_QUEUE, &CMainFrame::OnIop730MsgQueue)
-ON_COMMAND(ID_IOP730_MEM_CTRL, &CMainFrame::OnIop730MemCtrl)
-ON_COMMAND(ID_IOP730_RUN_TIME, &CMainFrame::OnIop730RunTime)
-ON_COMMAND(ID_IOP730_CPU, &CMainFrame::OnIop730Cpu)
-ON_COMMAND(ID_7460_LOCAL_CONFIG, &CMainFrame::On7460LocalConfig)
-ON_COMMAND(ID_7460_PCI_CONFIG, &CMainFrame::On7460PciConfig)
-ON_COMMAND(ID_7460_CHIP_SELECT, &CMainFrame::On7460ChipSelect)
-ON_COMMAND(ID_7460_RUN_TIME, &CMainFrame::On7460RunTime)
-ON_UPDATE_COMMAND_UI(ID_CONNECT, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_SELECT_DEVICE, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_DOWNLOAD, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_RESET_IOP, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_MEMORY, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_PROPERTIES, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_SERIAL_EEPROM, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7420_PCI_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7420_LOCAL_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7420_RUN_TIME, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7420_DMA, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7420_MSG_QUEUE, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7440_PCI_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7440_LOCAL_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7440_RUN_TIME, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7440_DMA, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_7440_MSG_QUEUE, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_LOCAL_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_PCI_CONFIG, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_DMA, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_MSG_QUEUE, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_MEM_CTRL, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_RUN_TIME, &CMainFrame::OnUpdateFlaggedCommand)
-ON_UPDATE_COMMAND_UI(ID_IOP730_CPU, &CMainFrame::OnUpdateFlaggedCommand)
+// Every other command: the tool-window table and the command flags answer for those they know.
+ON_COMMAND_EX_RANGE(0, 0xFFFF, &CMainFrame::OnToolWindowCommand)
+ON_UPDATE_COMMAND_UI_EX_RANGE(0, 0xFFFF, &CMainFrame::OnUpdateFlaggedCommand)
 ON_MESSAGE(WM_STARTUP_STATUS, &CMainFrame::OnStartupStatus)
 ON_MESSAGE(WM_PROPERTIES_APPLIED, &CMainFrame::OnPropertiesApplied)
 ON_MESSAGE(WM_PANE_ACTIVATED, &CMainFrame::OnActivePane)
@@ -195,80 +150,12 @@ void CMainFrame::DisableAllCommands() {
     UpdateControlBars();
 }
 
-void CMainFrame::OnUpdateFlaggedCommand(CCmdUI* pCmdUI) {
+BOOL CMainFrame::OnUpdateFlaggedCommand(CCmdUI* pCmdUI) {
     BOOL enabled = TRUE;
-    if (m_Commands.Lookup(pCmdUI->m_nID, int(theApp.m_CurrentDevice.m_nChipType), &enabled))
-        pCmdUI->Enable(enabled);
-}
-
-void CMainFrame::OnSelectDevice() {
-    OpenToolWindow(WT_SELECT_DEVICE, OpenKind::Exclusive);
-}
-void CMainFrame::OnDownload() {
-    OpenToolWindow(WT_DOWNLOAD, OpenKind::Exclusive);
-}
-void CMainFrame::OnMemory() {
-    OpenToolWindow(WT_MEMORY, OpenKind::Register);
-}
-void CMainFrame::On7420PciConfig() {
-    OpenToolWindow(WT_7420_PCI_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7420LocalConfig() {
-    OpenToolWindow(WT_7420_LOCAL_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7420RunTime() {
-    OpenToolWindow(WT_7420_RUN_TIME, OpenKind::Register);
-}
-void CMainFrame::On7420Dma() {
-    OpenToolWindow(WT_7420_DMA, OpenKind::Register);
-}
-void CMainFrame::On7420MsgQueue() {
-    OpenToolWindow(WT_7420_MSG_QUEUE, OpenKind::Register);
-}
-void CMainFrame::On7440PciConfig() {
-    OpenToolWindow(WT_7440_PCI_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7440LocalConfig() {
-    OpenToolWindow(WT_7440_LOCAL_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7440RunTime() {
-    OpenToolWindow(WT_7440_RUN_TIME, OpenKind::Register);
-}
-void CMainFrame::On7440Dma() {
-    OpenToolWindow(WT_7440_DMA, OpenKind::Register);
-}
-void CMainFrame::OnIop730LocalConfig() {
-    OpenToolWindow(WT_IOP730_LOCAL_CONFIG, OpenKind::Register);
-}
-void CMainFrame::OnIop730PciConfig() {
-    OpenToolWindow(WT_IOP730_PCI_CONFIG, OpenKind::Register);
-}
-void CMainFrame::OnIop730Dma() {
-    OpenToolWindow(WT_IOP730_DMA, OpenKind::Register);
-}
-void CMainFrame::OnIop730MsgQueue() {
-    OpenToolWindow(WT_IOP730_MSG_QUEUE, OpenKind::Register);
-}
-void CMainFrame::OnIop730MemCtrl() {
-    OpenToolWindow(WT_IOP730_MEM_CTRL, OpenKind::Register);
-}
-void CMainFrame::OnIop730RunTime() {
-    OpenToolWindow(WT_IOP730_RUN_TIME, OpenKind::Register);
-}
-void CMainFrame::OnIop730Cpu() {
-    OpenToolWindow(WT_IOP730_CPU, OpenKind::Register);
-}
-void CMainFrame::On7460LocalConfig() {
-    OpenToolWindow(WT_7460_LOCAL_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7460PciConfig() {
-    OpenToolWindow(WT_7460_PCI_CONFIG, OpenKind::Register);
-}
-void CMainFrame::On7460ChipSelect() {
-    OpenToolWindow(WT_7460_CHIP_SELECT, OpenKind::Register);
-}
-void CMainFrame::On7460RunTime() {
-    OpenToolWindow(WT_7460_RUN_TIME, OpenKind::Register);
+    if (!m_Commands.Lookup(pCmdUI->m_nID, int(theApp.m_CurrentDevice.m_nChipType), &enabled))
+        return FALSE;
+    pCmdUI->Enable(enabled);
+    return TRUE;
 }
 
 BOOL CMainFrame::OnSerialEeprom() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "CommandState.h"
+#include "ConnectionDisplay.h"
 #include "DocView.h"
 #include "ToolBarEx.h"
 #include "WindowRegistry.h"
@@ -42,7 +43,7 @@ public:
 // Opens (or brings forward) the window of a type; TRUE when one is open afterwards.
 using ToolWindowOpener = BOOL (*)(CMainFrame* frame, int type);
 
-class CMainFrame : public CDocFrameWnd {
+class CMainFrame : public CDocFrameWnd, public CConnectionDisplay {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -83,17 +84,17 @@ public:
     }
     void DisableCommandItems();
     void DisableRegisterItems();
-    void DisableAllCommands();
+    void DisableAllCommands() override;
 
     // Connection mode, chip menu and toolbar.
-    void SetConnectionMode(int mode);
+    void SetConnectionMode(int mode) override;
     void InsertChipMenu(int chipType);
     BOOL ShowChipToolBar(int chipType);
     BOOL OnConnectSerial();
 
     // Document and status bar.
-    void ShowPropertiesFile(const CString& path);
-    void SetDocumentModified();
+    void ShowPropertiesFile(const CString& path) override;
+    void SetDocumentModified() override;
     void RebuildHotLinksMenu();
     CKeltraDoc* GetKeltraDocument() const;
     // The console font of the active pane's screen.
@@ -104,33 +105,13 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
 
     // Commands.
-    void OnSelectDevice();
-    void OnDownload();
-    void OnMemory();
-    BOOL OnSerialEeprom();
     void OnResetIop();
     void OnProperties();
-    void On7420PciConfig();
-    void On7420LocalConfig();
-    void On7420RunTime();
-    void On7420Dma();
-    void On7420MsgQueue();
-    void On7440PciConfig();
-    void On7440LocalConfig();
-    void On7440RunTime();
-    void On7440Dma();
-    void OnIop730LocalConfig();
-    void OnIop730PciConfig();
-    void OnIop730Dma();
-    void OnIop730MsgQueue();
-    void OnIop730MemCtrl();
-    void OnIop730RunTime();
-    void OnIop730Cpu();
-    void On7460LocalConfig();
-    void On7460PciConfig();
-    void On7460ChipSelect();
-    void On7460RunTime();
-    void OnUpdateFlaggedCommand(CCmdUI* pCmdUI);
+    // The command of a tool window (ToolWindows.cpp): opens it; FALSE for other commands.
+    BOOL OnToolWindowCommand(UINT id);
+    BOOL OnSerialEeprom();
+    // A command that has a flag gets its enable state; FALSE for other commands.
+    BOOL OnUpdateFlaggedCommand(CCmdUI* pCmdUI);
 
     // Messages.
     LRESULT OnStartupStatus(WPARAM wParam, LPARAM lParam);

@@ -1,32 +1,63 @@
-// Which class each tool window type opens. A window class that exists adds its header and
-// its row, e.g.
-//   {WT_7420_PCI_CONFIG, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg);
-//   }},
-// A type without a row has no window yet: its command does nothing.
+// The tool windows: the command that opens each type, how opening it changes the commands, and
+// the class it opens. A window class that exists adds its header and fills its row's opener,
+// e.g.
+//   {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
+//    [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); }},
+// A row without an opener has no window yet: its command does nothing. Types opened by other
+// means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "resource.h"
+
 #include "CIop730CpuDlg.h"
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
 
 namespace {
 
-struct OpenerRow {
+struct ToolWindowRow {
     int type;
+    UINT command;
+    OpenKind kind;
     ToolWindowOpener open;
 };
 
-const OpenerRow kOpeners[] = {
-    {WT_7420_MSG_QUEUE,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420MsgQueueDlg); }},
-    {WT_IOP730_MSG_QUEUE,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
-    {WT_IOP730_DMA, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }},
-    {WT_IOP730_LOCAL_CONFIG,
+BOOL Open7420MsgQueue(CMainFrame* f, int) {
+    return OpenToolWindow(f, f->m_p7420MsgQueueDlg);
+}
+
+const ToolWindowRow kToolWindows[] = {
+    {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
+    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
+    {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
+    {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
+    {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
+    {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
+    // The 7440's messaging queue is the 7420's window.
+    {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
+    {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); }},
-    {WT_IOP730_CPU, [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }},
+    {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }},
+    {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+    {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register, nullptr},
+    {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }},
+    {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
+    {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register, nullptr},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};
@@ -45,7 +76,16 @@ ToolWindowOpener CMainFrame::SetToolWindowOpener(int type, ToolWindowOpener open
 ToolWindowOpener CMainFrame::GetToolWindowOpener(int type) {
     if (!IsWindowType(type)) return nullptr;
     if (g_overridden[type]) return g_overrides[type];
-    for (const OpenerRow& row : kOpeners)
-        if (row.type == type) return row.open;
+    for (const ToolWindowRow& row : kToolWindows)
+        if (row.type == type && row.open) return row.open;
     return nullptr;
+}
+
+BOOL CMainFrame::OnToolWindowCommand(UINT id) {
+    for (const ToolWindowRow& row : kToolWindows) {
+        if (row.command != id) continue;
+        OpenToolWindow(row.type, row.kind);
+        return TRUE;
+    }
+    return FALSE;
 }

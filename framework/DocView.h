@@ -1,7 +1,6 @@
 // Document and view: a document with its views, a single-document template that makes the
-// document, the frame and its views, a frame that routes commands through the active view
-// and updates menus and bars, the command line, the registry profile with its most-recent-file
-// list and the shell registration of the document type (per user).
+// document, the frame and its views, and a frame that routes commands through the active view
+// and updates menus and bars.
 #pragma once
 
 #include "ControlBars.h"
@@ -10,6 +9,12 @@
 class CView;
 class CDocFrameWnd;
 class CSingleDocTemplate;
+
+// A top-level frame: commands it does not handle go on to the application object.
+class CFrameWnd : public CWnd {
+public:
+    BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
+};
 
 class CDocument : public CCmdTarget {
 public:
@@ -147,63 +152,4 @@ private:
     CDocFrameWnd* (*m_pNewFrame)() = nullptr;
     CView* (*m_pNewView)() = nullptr;
     CDocument* m_pDocument = nullptr;
-};
-
-class CCommandLineInfo {
-public:
-    enum { FileNew, FileOpen, FileNothing } m_nShellCommand = FileNew;
-    CString m_strFileName;
-    BOOL m_bShowSplash = TRUE;
-    // One parameter of the command line; flag = it began with '/' or '-'.
-    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
-    virtual ~CCommandLineInfo() = default;
-};
-
-// The most recent files, kept under the program's registry profile.
-class CRecentFileList {
-public:
-    CRecentFileList(const CString& key, int size) : m_strKey(key), m_nSize(size) {}
-    void ReadList();
-    void WriteList() const;
-    void Add(const char* path);
-    void Remove(int index);
-    int GetSize() const { return int(m_files.size()); }
-    const CString& operator[](int i) const { return m_files[size_t(i)]; }
-    // Puts the entries into a menu in place of the first file item (or its placeholder).
-    void UpdateMenu(HMENU menu) const;
-
-private:
-    CString m_strKey;
-    int m_nSize;
-    std::vector<CString> m_files;
-};
-
-class CDocWinApp : public CWinApp {
-public:
-    ~CDocWinApp() override;
-    void Enable3dControls() {} // the system draws three-dimensional controls itself
-    void LoadStdProfileSettings(int mruSize = 4);
-    // The one template; a new one replaces (and frees) the old.
-    void AddDocTemplate(CSingleDocTemplate* t);
-    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-    void ParseCommandLine(CCommandLineInfo& info);
-    BOOL ProcessShellCommand(CCommandLineInfo& info);
-    void EnableShellOpen() {} // no DDE: the shell starts the program with the file
-    // The document type under HKEY_CURRENT_USER\Software\Classes: needs no administrator.
-    BOOL RegisterShellFileTypes();
-    virtual void AddToRecentFileList(const char* path);
-    CRecentFileList* m_pRecentFileList = nullptr;
-
-    // HKCU\Software\<registry key>\<application>\<section>
-    CString GetProfileKey(const char* section) const;
-    CString GetProfileString(const char* section, const char* entry, const char* def = "") const;
-    BOOL WriteProfileString(const char* section, const char* entry, const char* value);
-
-    // A file of the recent-file list (File menu): opened by the document.
-    void OnOpenRecentFile(UINT id);
-    int ExitInstance() override;
-
-protected:
-    CSingleDocTemplate* m_pDocTemplate = nullptr;
-    DECLARE_MESSAGE_MAP()
 };

@@ -52,10 +52,13 @@ FrameParser::Event FrameParser::Feed(uint8_t byte) {
         if (byte < 0x20 || byte >= 0x7F || buf_.size() >= kMaxFrame) {
             ev.kind = Kind::Dropped;
             ev.text.swap(buf_);
-            state_ = State::Idle;
+            state_ = byte < 0x20 || byte >= 0x7F ? State::Idle : State::Overlong;
             return ev;
         }
         buf_ += c;
+        return ev;
+    case State::Overlong:
+        if (c == '\r') state_ = State::Idle;
         return ev;
     }
     return ev;

@@ -30,8 +30,9 @@ struct Frame {
 };
 
 // Splits the incoming byte stream into frames and terminal bytes. A frame starts at "~p" and
-// ends at CR; one longer than kMaxFrame or holding a control byte is dropped, and a '~' inside
-// a frame starts over.
+// ends at CR; one holding a control byte is dropped, and a '~' inside a frame starts over. A
+// frame longer than kMaxFrame is dropped with the rest of its line: everything up to its CR
+// is swallowed, '~' included.
 class FrameParser {
 public:
     static constexpr size_t kMaxFrame = 64;
@@ -46,7 +47,7 @@ public:
     bool InsideFrame() const { return state_ != State::Idle; }
 
 private:
-    enum class State { Idle, Tilde, Frame };
+    enum class State { Idle, Tilde, Frame, Overlong };
     State state_ = State::Idle;
     std::string buf_;
 };

@@ -2,21 +2,29 @@
 # Builds Keltra and starts it under Wine on the simulated bus of VEK boards.
 #   scripts/run.sh                  the program in a window on your display
 #   scripts/run.sh --serial [BOARD] also a simulated monitor on COM1 (BOARD: iop730, 7440, 7420)
+#   scripts/run.sh --no-build       starts what is built, without checking packages or building
 # Without a display (no DISPLAY set) it runs on a virtual one, saves a screenshot and says where.
+# The Wine prefix is ~/.local/share/keltra/wineprefix; KELTRA_WINEPREFIX=DIR chooses another.
+# Wine's own messages go to build/artifacts/keltra-run.log (KELTRA_ARTIFACTS: another folder),
+# not to the terminal.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 serial_board=""
+build=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --serial) serial_board=${2:-iop730}; [ $# -gt 1 ] && shift ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    --no-build) build=0 ;;
+    -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "run: unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
 
-"$root/scripts/deps.sh" || exit 1
-"$root/scripts/build.sh" || exit 1
+if [ $build -eq 1 ]; then
+  "$root/scripts/deps.sh" || exit 1
+  "$root/scripts/build.sh" || exit 1
+fi
 
 export WINEPREFIX=${KELTRA_WINEPREFIX:-$HOME/.local/share/keltra/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
@@ -29,6 +37,13 @@ fi
 # Start Wine's server here with its output off the terminal: once it has opened a serial line,
 # a hang-up of that line makes it print its whole state.
 wineserver -p1 </dev/null >/dev/null 2>&1
+# Wine and the processes it starts beside the program (explorer, services, device hosts) print
+# notes of their own that WINEDEBUG does not silence ("Read access denied for device ..."):
+# the program is a window program, so all it prints goes to the log.
+artifacts=${KELTRA_ARTIFACTS:-$root/build/artifacts}
+mkdir -p "$artifacts"
+log=$artifacts/keltra-run.log
+: >"$log"
 
 pids=()
 cleanup() {
@@ -54,16 +69,19 @@ if [ -n "$serial_board" ]; then
 fi
 
 exe=$root/build/win/bin/Keltra.exe
+[ -f "$exe" ] || { echo "run: Keltra is not built ($exe)" >&2; exit 1; }
+echo "run: Wine's own messages go to $log"
 if [ -n "${DISPLAY:-}" ]; then
-  wine "$exe"
-  exit $?
+  wine "$exe" </dev/null >>"$log" 2>&1
+  rc=$?
+  [ $rc -eq 0 ] || echo "run: Keltra under Wine ended with status $rc (see $log)" >&2
+  exit $rc
 fi
 
 source "$root/scripts/xvfb.sh"
 xvfb_start || { echo "run: no display and no virtual display could be started" >&2; exit 1; }
-mkdir -p "$root/build/artifacts"
-shot=$root/build/artifacts/keltra-run.png
-wine "$exe" &
+shot=$artifacts/keltra-run.png
+wine "$exe" </dev/null >>"$log" 2>&1 &
 pids+=($!)
 sleep "${KELTRA_RUN_SECONDS:-8}"
 import -window root "$shot" 2>/dev/null

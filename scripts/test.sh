@@ -21,8 +21,18 @@ trap cleanup EXIT
 
 mkdir -p "$root/build/artifacts"
 export KELTRA_ARTIFACTS=$root/build/artifacts
-status=0
-ctest --test-dir "$root/build/native" -j "$jobs" --output-on-failure "$@" || status=1
-ctest --test-dir "$root/build/win" -j "$jobs" --output-on-failure "$@" || status=1
+# A tree that runs no test fails. With a selection (ctest's -R, -L...) a tree that holds none
+# of the selected tests is left out, but at least one test must run.
+status=0 ran=0
+for tree in native win; do
+  dir=$root/build/$tree
+  if [ $# -gt 0 ] && ctest --test-dir "$dir" -N "$@" 2>/dev/null | grep -q '^Total Tests: 0$'; then
+    echo "test: build/$tree holds none of the selected tests"
+    continue
+  fi
+  ran=1
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@" || status=1
+done
+[ $ran -eq 1 ] || { echo "test: no test selected"; status=1; }
 [ $status -eq 0 ] && echo "test: all passed" || echo "test: FAILED"
 exit $status

@@ -85,6 +85,7 @@ int ParseSRecordLine(const char* line, size_t length, CompressedBinaryImage& ima
     }
     uint32_t dataLength = uint32_t(count - addressBytes - 1);
     if (dataLength == 0) return kSRecordWritten;
+    if (WrapsPast4GB(address, dataLength)) return error;
     size_t before = image.Size();
     if (!image.AddRecord(address, bytes + addressBytes, dataLength)) return kSRecordTooLarge;
     bytesUsed = image.Size() - before;

@@ -1,8 +1,8 @@
 // Converters from program image files, read whole into memory, to a CompressedBinaryImage:
 // flat binary, Motorola S-record text, COFF and the IOP's "IBM ELF" image. Every converter
-// bounds each read by the input size and fails (false, image left empty) on malformed input or
-// when the image would pass kImageAllocationLimit. They show no messages; the texts below are
-// the ones the Download window shows for each.
+// bounds each read by the input size and fails (false, image left empty) on malformed input,
+// on a record that would wrap past 4 GB, or when the image would pass kImageAllocationLimit. They
+// show no messages; the texts below are the ones the Download window shows for each.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +49,8 @@ bool SRecordToBinary(const char* text, size_t size, CompressedBinaryImage& image
 // Parses one line of length characters (no line end) and appends its record to image in the
 // image's header order. bytesUsed is what the image grew by. A line must hold the characters
 // its byte count declares, all hex; characters after its checksum are ignored. Data lines with
-// no data bytes append nothing (a record at address 0 would read as the end record).
+// no data bytes append nothing (a record at address 0 would read as the end record); a data
+// line whose bytes would run past 4 GB is unreadable.
 int ParseSRecordLine(const char* line, size_t length, CompressedBinaryImage& image,
                      uint32_t& entryPoint, size_t& bytesUsed);
 

@@ -41,6 +41,7 @@ bool CompressedBinaryImage::Reserve(size_t bytes) {
 }
 
 bool CompressedBinaryImage::AddRecord(uint32_t address, const uint8_t* data, uint32_t length) {
+    if (WrapsPast4GB(address, length)) return false;
     uint64_t grow = 8 + Round4(length);
     if (m_bytes.size() + grow > kImageAllocationLimit) return false;
     size_t at = m_bytes.size();
@@ -94,8 +95,8 @@ bool CompressedBinaryToFlat(const uint8_t* image, size_t imageSize, std::vector<
     ImageRecordWalker walk(image, imageSize, bigEndian);
     while (walk.Next(rec)) {
         if (rec.address == 0 || rec.length == 0) continue;
+        if (WrapsPast4GB(rec.address, rec.length)) return false;
         uint64_t end = uint64_t(rec.address) + rec.length;
-        if (end > 0x100000000ull) return false; // the record wraps past 4 GB
         lowest = std::min<uint64_t>(lowest, rec.address);
         highest = std::max(highest, end);
         counted = true;

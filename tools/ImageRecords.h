@@ -16,6 +16,10 @@ constexpr uint32_t kFlatSpanLimit = 0x100000;
 constexpr uint32_t kRomImageSize = 0x80000;
 
 uint32_t ReadImageWord(const uint8_t* p, bool bigEndian);
+// A record of length bytes at address that passes the top of the 32-bit address space.
+constexpr bool WrapsPast4GB(uint32_t address, uint64_t length) {
+    return address + length > 0x100000000ull;
+}
 void WriteImageWord(uint8_t* p, uint32_t value, bool bigEndian);
 
 // One record as found in an image: its header offset and its data inside the image.
@@ -36,8 +40,9 @@ public:
     void Reset(bool bigEndian);
 
     // Append one record, data padded to 4 (null data gives a record of zeros), or the end
-    // record. False, the image unchanged, when it would grow past kImageAllocationLimit or
-    // memory runs out.
+    // record. False, the image unchanged, when the record would wrap past 4 GB (address +
+    // length above 100000000h), the image would grow past kImageAllocationLimit or memory runs
+    // out.
     bool AddRecord(uint32_t address, const uint8_t* data, uint32_t length);
     bool AddZeroRecord(uint32_t address, uint32_t length) {
         return AddRecord(address, nullptr, length);

@@ -41,6 +41,8 @@ enum class Fault {
 };
 void FailNext(Fault f, int skip = 0, int count = 1);
 void FailCreateDevice(const std::wstring& name, NTSTATUS status); // every creation of that name
+// The status the bus driver answers a failed configuration request with (STATUS_UNSUCCESSFUL).
+void FailConfigWith(NTSTATUS status);
 void ClearFaults();
 
 // Event log, one entry per written error-log packet.

@@ -474,14 +474,21 @@ TEST_F(ChipTest, StopUnmapsAndStartMapsAgain) {
 }
 
 TEST_F(ChipTest, ConfigurationWriteReportsTheBusDriversFailure) {
-    ULONG v = 0x0B;
+    // The bus driver's own status comes back, not one the driver makes up.
+    ULONG before = b.chip.ConfigRead32(0x3C);
+    kl::FailConfigWith(STATUS_DEVICE_NOT_READY);
+    kl::FailNext(kl::Fault::ConfigWrite);
+    ULONG v = (before & ~0xFFu) | 0x0C;
+    EXPECT_EQ(BusConfigWrite(fdo, &v, 0x3C, 4), STATUS_DEVICE_NOT_READY);
+    EXPECT_EQ(b.chip.ConfigRead32(0x3C), before);
+    kl::FailNext(kl::Fault::ConfigRead);
+    uint8_t buf[8];
+    EXPECT_EQ(BusConfigRead(fdo, buf, 0x00, 4), STATUS_DEVICE_NOT_READY);
+    // Once the bus driver succeeds the write lands.
+    v = (before & ~0xFFu) | 0x0B;
     EXPECT_EQ(BusConfigWrite(fdo, &v, 0x3C, 4), STATUS_SUCCESS);
     EXPECT_EQ(b.chip.ConfigRead32(0x3C) & 0xFF, 0x0Bu);
-    kl::FailNext(kl::Fault::ConfigWrite);
-    v = 0x0C;
-    EXPECT_EQ(BusConfigWrite(fdo, &v, 0x3C, 4), STATUS_UNSUCCESSFUL);
     // A transfer the bus driver cuts short is a failure too.
-    uint8_t buf[8];
     EXPECT_EQ(BusConfigRead(fdo, buf, 0xFC, 8), STATUS_UNSUCCESSFUL);
     EXPECT_EQ(BusConfigRead(fdo, buf, 0xF8, 8), STATUS_SUCCESS);
 }

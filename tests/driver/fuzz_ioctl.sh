@@ -10,7 +10,7 @@ mkdir -p "$out/corpus"
 cp -n "$root"/tests/driver/fuzz_corpus/* "$out/corpus/" 2>/dev/null || true
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -DKELTRA_KERNEL_NATIVE -I"$root/driver" -I"$root/driver/klayer" -I"$root/sim/7470" \
-    -I"$root/tests/driver" "$root"/driver/*.cpp "$root/driver/klayer/klayer.cpp" \
+    -I"$root/tests/driver" "$root"/driver/*.cpp "$root"/driver/klayer/*.cpp \
     "$root/sim/7470/chip7470.cpp" "$root/tests/driver/board.cpp" \
     "$root/tests/driver/fuzz_ioctl.cpp" -o "$out/fuzz_ioctl"
 cd "$out"

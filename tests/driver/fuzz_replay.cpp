@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
             continue;
         }
         std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot open %s\n", argv[i]);
+            return 1;
+        }
         std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), {});
         LLVMFuzzerTestOneInput(data.data(), data.size());
         files++;

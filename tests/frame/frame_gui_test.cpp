@@ -1,6 +1,7 @@
 // The main frame on its own: titles, panes, chip menu and toolbar per chip, the command
 // flags with the window registry, panes and views, Reset IOP, Properties caption.
 #include "FrameFixture.h"
+#include "AfxRes.h"
 #include "SimLog.h"
 
 #include <functional>
@@ -195,6 +196,31 @@ TEST_F(Registry, FailedCreationChangesNothing) {
         EXPECT_EQ(CommandFlags(this, [&](UINT c) { return Enabled(c); }), "111111110") << id;
     }
     EXPECT_FALSE(frame->m_Registry.AnyOpen());
+}
+
+// The frame's command range takes only the commands its tables know; the others go on to
+// the view, the document and the application as before.
+TEST_F(Registry, CommandsTheTablesDoNotKnowGoOnToTheApplication) {
+    UsePci({Board(0x0730, CHIP_IOP730, 1, 4)});
+    bool aboutShown = false;
+    guitest::Companion user([&] {
+        HWND dlg = guitest::WaitForWindowFromThread("About Keltra");
+        if (!dlg) return;
+        aboutShown = true;
+        ::PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(ID_APP_ABOUT);
+    user.Join();
+    EXPECT_TRUE(aboutShown) << "the frame swallowed the application's command";
+    EXPECT_FALSE(frame->m_Registry.AnyOpen());
+
+    // A command with a flag gets it; one without is left to the others.
+    EXPECT_TRUE(Enabled(ID_IOP730_PCI_CONFIG));
+    EXPECT_FALSE(Enabled(ID_IOP730_CPU)); // a PCI-mode frame: the CPU window is serial only
+    CCmdUI ui;
+    ui.m_nID = ID_FILE_MRU_FILE1 + 40;
+    frame->OnCmdMsg(ui.m_nID, 0, &ui);
+    EXPECT_FALSE(ui.m_bHandled);
 }
 
 TEST_F(Registry, CpuWindowKeepsCommandsOffUntilItCloses) {

@@ -3,9 +3,10 @@
 // file that reads the same.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "PropertiesFile.h"
@@ -39,25 +40,65 @@ PropertiesLoadResult ParseCopy(const std::vector<uint8_t>& bytes, PropertiesCont
     return ParsePropertiesFile(copy.get(), bytes.size(), out);
 }
 
+// Where the blocks of a seed end, counted from what was stored in it.
+struct Layout {
+    size_t headerEnd = 6, hotLinksEnd = 0, serialEnd = 0, fontEnd = 0;
+};
+
+Layout LayoutOf(const std::vector<uint8_t>& f) {
+    Layout l;
+    size_t at = l.headerEnd;
+    for (int i = 0; i < kHotLinkCount; ++i) {
+        at += 1 + f.at(at); // name
+        at += 1 + f.at(at); // command line
+        at += 1;            // in-menu flag
+    }
+    l.hotLinksEnd = at;
+    l.serialEnd = l.hotLinksEnd + SerialSettings::kStoredSize;
+    l.fontEnd = l.serialEnd + kStoredFontSize;
+    return l;
+}
+
 TEST(PropertiesFuzz, EveryCutOfTheSeeds) {
+    const size_t rec = CDeviceProperties::kStoredSize;
     for (int v = 0; v < 3; ++v) {
-        std::vector<uint8_t> f = Seed(v);
+        const std::vector<uint8_t> f = Seed(v);
+        const Layout l = LayoutOf(f);
+        ASSERT_EQ(f.size(), l.fontEnd + size_t(v) * 3 * rec) << "seed " << v;
         for (size_t n = 0; n <= f.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "seed " << v << ", cut at " << n);
             PropertiesContent out;
-            PropertiesLoadResult r =
-                ParseCopy(std::vector<uint8_t>(f.begin(), f.begin() + n), &out);
-            EXPECT_TRUE(r == PROPS_OK || r == PROPS_CORRUPT || r == PROPS_UNREADABLE) << n;
+            out.flashWarning = 0x77; // a refusal leaves this alone
+            const PropertiesLoadResult r =
+                ParseCopy(std::vector<uint8_t>(f.begin(), f.begin() + long(n)), &out);
+            if (n == 0) {
+                EXPECT_EQ(r, PROPS_UNREADABLE);
+            } else if (n < l.hotLinksEnd) {
+                EXPECT_NE(r, PROPS_OK) << "ends inside the header or the hot links";
+            } else if (n < l.fontEnd) {
+                EXPECT_EQ(r, PROPS_CORRUPT) << "ends inside the serial or the font block";
+            } else {
+                // Whole records load; a shorter rest is ignored.
+                ASSERT_EQ(r, PROPS_OK);
+                const size_t records = (n - l.fontEnd) / rec;
+                EXPECT_EQ(out.devices.size(), records);
+                const std::vector<uint8_t> back = BuildPropertiesFile(out);
+                EXPECT_TRUE(back == std::vector<uint8_t>(
+                                        f.begin(), f.begin() + long(l.fontEnd + records * rec)))
+                    << "what loaded is not the seed up to its last whole record";
+                continue;
+            }
+            EXPECT_EQ(out.flashWarning, 0x77) << "a refused file changed the result";
         }
     }
 }
 
-TEST(PropertiesFuzz, RandomDamageForABoundedTime) {
-    const char* env = std::getenv("KELTRA_FUZZ_SECONDS");
-    const double seconds = env ? std::atof(env) : 3.0;
+// A fixed number of damaged files from a fixed seed: the same inputs on every machine.
+TEST(PropertiesFuzz, RandomDamageFromAFixedSeed) {
+    const long kRuns = 20000;
     std::mt19937 rng(12345);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    long runs = 0, accepted = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    long accepted = 0;
+    for (long run = 0; run < kRuns; ++run) {
         std::vector<uint8_t> f = Seed(int(rng() % 3));
         int edits = 1 + int(rng() % 6);
         for (int e = 0; e < edits && !f.empty(); ++e) {
@@ -78,10 +119,11 @@ TEST(PropertiesFuzz, RandomDamageForABoundedTime) {
         std::unique_ptr<uint8_t[]> copy(new uint8_t[f.size() ? f.size() : 1]);
         if (!f.empty()) std::memcpy(copy.get(), f.data(), f.size());
         FuzzPropertiesFile(copy.get(), f.size());
-        ++runs;
     }
-    std::printf("properties fuzz: %ld runs, %ld accepted\n", runs, accepted);
-    EXPECT_GT(runs, 100);
+    std::printf("properties fuzz: %ld runs, %ld accepted\n", kRuns, accepted);
+    // The damage reaches both sides of the reader.
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, kRuns);
 }
 
 } // namespace

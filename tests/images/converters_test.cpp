@@ -330,6 +330,57 @@ TEST(ConvertProgramImage, MessagesOfEachType) {
                  "ERROR: Binary to Compressed Binary conversion failed");
 }
 
+TEST(ConvertProgramImage, RecordsThatWrapPast4GBAreRefused) {
+    auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+    const Bytes mb = Pattern(1u << 20, 6);
+    struct Case {
+        const char* name;
+        int type;
+        Bytes file;
+        uint32_t loadAddress;
+        const char* message; // nullptr: converts
+    } cases[] = {
+        {"S3 of 32 bytes at FFFFFFF0h", kImageTypeSRecord,
+         text(SRecordLine(3, 0xFFFFFFF0, Pattern(32, 1)) + "\n" + SRecordLine(7, 0, {})), 0,
+         kMsgSRecordConversionFailed},
+        {"S3 ending at the top", kImageTypeSRecord,
+         text(SRecordLine(3, 0xFFFFFFE0, Pattern(32, 1)) + "\n" + SRecordLine(7, 0, {})), 0,
+         nullptr},
+        {"ELF of 1 MB at FFFFFFF0h", kImageTypeElf, MakeElf(true, 0xFFFFFFF0, 0, mb), 0,
+         kMsgElfConversionFailed},
+        {"ELF ending at the top", kImageTypeElf, MakeElf(false, 0xFFF00000, 0, mb), 0, nullptr},
+        {"COFF data section across the top", kImageTypeCoff,
+         MakeCoff(false, {{0xFFFFFFFC, 8, 0x20, Pattern(8, 2)}}, 0), 0, kMsgCoffConversionFailed},
+        {"COFF bss across the top", kImageTypeCoff,
+         MakeCoff(true, {{0xFFFF0000, 0x10004, 0x80, {}}}, 0), 0, kMsgCoffConversionFailed},
+        {"COFF ending at the top", kImageTypeCoff,
+         MakeCoff(false, {{0xFFFFFFF8, 8, 0x20, Pattern(8, 2)}}, 0), 0, nullptr},
+        {"binary loaded across the top", kImageTypeBinary, Pattern(32, 3), 0xFFFFFFF0,
+         kMsgBinaryConversionFailed},
+        {"binary ending at the top", kImageTypeBinary, Pattern(32, 3), 0xFFFFFFE0, nullptr},
+    };
+    for (const Case& c : cases) {
+        CompressedBinaryImage image;
+        uint32_t entry = 0;
+        const char* message = "untouched";
+        bool ok = ConvertProgramImage(c.type, c.file.data(), c.file.size(), image, entry,
+                                      c.loadAddress, false, &message);
+        EXPECT_EQ(ok, c.message == nullptr) << c.name;
+        if (c.message) {
+            EXPECT_STREQ(message, c.message) << c.name;
+            EXPECT_EQ(image.Size(), 0u) << c.name;
+        }
+    }
+    // The line parser calls such a line unreadable and appends nothing.
+    CompressedBinaryImage image;
+    uint32_t entry = 0;
+    size_t used = 1;
+    const std::string line = SRecordLine(3, 0xFFFFFFF0, Pattern(32, 1));
+    EXPECT_EQ(ParseSRecordLine(line.data(), line.size(), image, entry, used), kSRecordBadS1 + 2);
+    EXPECT_EQ(used, 0u);
+    EXPECT_EQ(image.Size(), 0u);
+}
+
 TEST(ReverseBytes, InPlace) {
     Bytes b = {1, 2, 3, 4, 5};
     ReverseBytes(b.data(), b.size());

@@ -93,15 +93,22 @@ private:
     std::mt19937_64 m_rng;
 };
 
-std::vector<Bytes> Regressions(const std::string& target) {
-    std::vector<Bytes> out;
+// The kept crash inputs of a target. Each target has its folder in the tree (a .gitkeep holds
+// an empty one), so a folder that cannot be read is a fault, not an empty corpus.
+::testing::AssertionResult Regressions(const std::string& target, std::vector<Bytes>* out) {
     const fs::path dir = fs::path(KELTRA_FUZZ_REGRESSIONS) / target;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::directory_iterator it(dir, ec);
+    if (ec) return ::testing::AssertionFailure() << "cannot read " << dir << ": " << ec.message();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return ::testing::AssertionFailure() << "cannot list " << dir;
+        const fs::path p = it->path();
+        if (p.filename().string()[0] == '.') continue;
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return ::testing::AssertionFailure() << "cannot open " << p;
+        out->emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return out;
+    return ::testing::AssertionSuccess();
 }
 
 size_t Runs() {
@@ -118,8 +125,7 @@ TEST(FuzzReplay, EveryTargetSurvivesSeedsRegressionsAndMutations) {
         SCOPED_TRACE(t.name);
         std::vector<Bytes> pool = ImageFuzzSeeds(t.name);
         ASSERT_FALSE(pool.empty());
-        for (const Bytes& r : Regressions(t.name))
-            pool.push_back(r);
+        ASSERT_TRUE(Regressions(t.name, &pool));
         for (const Bytes& input : pool)
             t.entry(input.data(), input.size());
         t.entry(nullptr, 0);

@@ -36,6 +36,18 @@ TEST(CompressedBinaryImage, RecordsArePaddedAndWalked) {
     EXPECT_EQ(big.Size(), 0u);
 }
 
+TEST(CompressedBinaryImage, RefusesRecordsThatWrapPast4GB) {
+    const Bytes data = Pattern(32, 5);
+    CompressedBinaryImage image;
+    ASSERT_TRUE(image.AddRecord(0x100, data.data(), 4));
+    const Bytes before = image.Bytes();
+    EXPECT_FALSE(image.AddRecord(0xFFFFFFF0, data.data(), 32));
+    EXPECT_FALSE(image.AddZeroRecord(0xFFFF0000, 0x10001));
+    EXPECT_EQ(image.Bytes(), before);
+    // Ending exactly at the top is no wrap.
+    EXPECT_TRUE(image.AddRecord(0xFFFFFFE0, data.data(), 32));
+}
+
 TEST(ImageRecordWalker, StopsAtTheImageEnd) {
     const Bytes good = MakeImage({{0x100, Pattern(6, 3)}, {0x200, Pattern(4, 4)}}, false);
     bool ok = false;

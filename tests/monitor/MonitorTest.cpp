@@ -140,6 +140,16 @@ TEST(Monitor, EchoOfTerminalTextAndFrames) {
     EXPECT_EQ(e.Command("ia0000000"), "~pia0000000\r" + Reply("b021e6b"));
 }
 
+TEST(Monitor, OverlongFrameIsDroppedToTheEndOfItsLine) {
+    MonitorConfig c = ConfigFor(BoardKind::Vek7420);
+    c.echo = true;
+    Rig r(BoardKind::Vek7420, c);
+    // Nothing of the line comes back, not even a frame inside its rest.
+    EXPECT_EQ(r.Send("~p" + std::string(1 << 20, 'w') + "~pia0000000 1\r"), "");
+    EXPECT_EQ(r.Send("ab\r"), "ab\r\n");
+    EXPECT_EQ(r.Command("ia0000000"), Reply("b021e6b"));
+}
+
 TEST(Monitor, BannerAtStartAndReset) {
     MonitorConfig c = ConfigFor(BoardKind::Iop730);
     c.banner = "TSM ready\r\n";

@@ -52,7 +52,11 @@ TEST(FrameParser, SplitsFramesFromTerminalText) {
          "2\r~p@\r",
          "@[]", "2\r", 1},
         {"~pia00~p@\r", "@[]", "", 1},
-        {"~p" + std::string(80, 'a') + "\r~pz5\r", "z[5]", std::string(15, 'a') + "\r", 1},
+        // an overlong frame takes the rest of its line with it, "~p" included
+        {"~p" + std::string(80, 'a') + "\r~pz5\r", "z[5]", "", 1},
+        {"~p" + std::string(70, 'a') + "~p@\rb", "", "b", 1},
+        {"~p" + std::string(64, 'a') + "\r", "a[" + std::string(63, 'a') + "]", "", 0},
+        {"~p" + std::string(65, 'a') + "\x01~p@\r", "", "", 1},
     };
     for (const auto& c : cases) {
         auto r = ParseAll(c.input);

@@ -1,7 +1,7 @@
 // Prints, per messaging queue window: device calls per open and per refresh against one
 // read-all per block, and open-to-painted time on the simulated bus; then, over the serial
 // link to the monitor paced at 115200 baud, the open time against the line time of the bytes
-// its exchanges put on the wire. Run it under Wine: tests/wine/winerun.sh regwin_bench.exe
+// its exchanges put on the wire. Run it under Wine: tests/wine/winerun.sh --plain regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>

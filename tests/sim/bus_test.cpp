@@ -68,7 +68,7 @@ TEST(SimBus, ParsesBoardsWithDefaultsAndEepromLines) {
                      "eeprom32 0x0C 11223344\n"
                      "\n"
                      "  board iop730   # defaults\n"
-                     "board none device=BEEF vendor=10B5 eeprom=none flash=none\n"
+                     "board none device=BEEF vendor=FFFE eeprom=none flash=none\n"
                      "board 7460 slot=9\n");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(4u, r.boards.size());
@@ -88,7 +88,7 @@ TEST(SimBus, ParsesBoardsWithDefaultsAndEepromLines) {
     EXPECT_EQ("Iop730-0", b.location);
     EXPECT_EQ(kEeprom93CS66, b.eepromType);
     EXPECT_EQ(ChipKind::None, r.boards[2].kind);
-    EXPECT_EQ(0x10B5u, r.boards[2].vendorId);
+    EXPECT_EQ(0xFFFEu, r.boards[2].vendorId);
     EXPECT_EQ(~0u, r.boards[2].flashBase);
     EXPECT_EQ("Pci7460-0", r.boards[3].location);
 

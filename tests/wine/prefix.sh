@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # prefix.sh DIR: make DIR a fresh, initialised Wine prefix for Keltra's tests and runs.
-#  - no install dialogs (mscoree, mshtml off), no crash dialog;
+#  - no install dialogs (mscoree, mshtml off), no crash dialog and no debugger;
 #  - COM1..COM9 are mapped through HKLM\Software\Wine\Ports to DIR/ports/comN, links that a
 #    test (or the run command) points at one end of a pseudo-terminal. A hand-made dosdevices
 #    link would be replaced by the host's ttyS* at boot, so the registry is the only safe way.
@@ -20,8 +20,10 @@ regfile=$dir/keltra-init.reg
 {
   printf 'REGEDIT4\r\n\r\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n'
-  # No debugger on a crash: the process ends with its exception code, which fails the test.
-  printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"=-\r\n"Auto"="0"\r\n\r\n'
+  # No debugger on a crash: an empty debugger command, started without asking, starts
+  # nothing, so the process ends at once with its exception code and Wine's "Unhandled"
+  # line, which fails the test. (Without the value Wine starts its own debugger.)
+  printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"=""\r\n"Auto"="1"\r\n\r\n'
   printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
   for n in 1 2 3 4 5 6 7 8 9; do
     printf '"COM%d"="%s"\r\n' "$n" "$dir/ports/com$n"

@@ -17,15 +17,16 @@
 
 namespace {
 
-// A converter's image must be a whole record image: every record inside, ended by the end
-// record exactly at its size, a multiple of 4 and within the allocation limit.
+// A converter's image must be a whole record image: every record inside, none wrapping past
+// 4 GB, ended by the end record exactly at its size, a multiple of 4 and within the allocation
+// limit.
 void CheckImage(const CompressedBinaryImage& image) {
     FUZZ_CHECK(image.Size() % 4 == 0);
     FUZZ_CHECK(image.Size() <= kImageAllocationLimit);
     ImageRecordWalker w(image.Data(), image.Size(), image.BigEndian());
     ImageRecord r;
     while (w.Next(r))
-        ;
+        FUZZ_CHECK(uint64_t(r.address) + r.length <= 0x100000000ull); // no record wraps
     FUZZ_CHECK(!w.Failed());
     FUZZ_CHECK(w.EndOffset() == image.Size()); // no early end record
 }
@@ -153,7 +154,8 @@ std::vector<std::vector<uint8_t>> ImageFuzzSeeds(const std::string& target) {
     if (target == "srecord_file")
         return {text(s0 + "\n" + s1 + "\n" + s2 + "\n" + s5 + "\n" + s9 + "\n"),
                 text(s3 + "\r\n" + SRecordLine(3, 0xFFF80020, Pattern(5, 4)) + "\r\n" + s7),
-                text(s1 + "\n")};
+                text(s1 + "\n"),
+                text(SRecordLine(3, 0xFFFFFFF0, Pattern(32, 15)) + "\n" + s7)}; // wraps
     if (target == "coff")
         return {
             MakeCoff(false,
@@ -163,10 +165,12 @@ std::vector<std::vector<uint8_t>> ImageFuzzSeeds(const std::string& target) {
                       {0x4000, 4, 0x01, Pattern(4, 7)}},
                      0x1000),
             MakeCoff(true, {{0x10000, 12, 0x20, Pattern(12, 8)}, {0x20000, 9, 0x08, {}}}, 0x10000),
-            MakeCoff(false, {{0x400, 4, 0x20, Pattern(4, 9)}}, 0, 0)};
+            MakeCoff(false, {{0x400, 4, 0x20, Pattern(4, 9)}}, 0, 0),
+            MakeCoff(false, {{0xFFFFFFFC, 8, 0x20, Pattern(8, 16)}}, 0)}; // wraps
     if (target == "elf")
         return {MakeElf(true, 0x00200000, 0x00200040, Pattern(37, 10)),
-                MakeElf(false, 0x1000, 0x1000, Pattern(64, 11)), MakeElf(true, 0, 0, {})};
+                MakeElf(false, 0x1000, 0x1000, Pattern(64, 11)), MakeElf(true, 0, 0, {}),
+                MakeElf(true, 0xFFFFFFF0, 0, Pattern(64, 17))}; // wraps
     Bytes image =
         MakeImage({{0x1000, Pattern(5, 12)}, {0x3000, Pattern(16, 13)}, {0, {1, 2}}}, false);
     Bytes imageBe = MakeImage({{0xFFF80010, Pattern(7, 14)}, {0x80000, {}}}, true);

@@ -1,0 +1,152 @@
+// Test control of the simulated library (VekSim.h).
+#include "SimState.h"
+#include "VekSim.h"
+
+using namespace keltra::vekapi;
+
+namespace {
+
+// The board at bus/slot, as its own firmware sees it.
+U32 LocalSide(Sim& s, U32 bus, U32 slot, Board*& board) {
+    board = BoardAt(s, bus, slot);
+    return board ? ApiSuccess : ApiNoDevice;
+}
+
+} // namespace
+
+extern "C" {
+
+VEKAPI U32 VEKAPI_CALL VekSimLoadBus(const char* text, const char* stateFolder) {
+    Locked call(false);
+    keltra::sim::BusParseResult r = keltra::sim::ParseBusText(text ? text : "");
+    std::string folder = stateFolder ? stateFolder : "";
+    if (!r.ok) {
+        ReportBusError(call.sim, "bus text: " + r.error);
+        InstallBus(call.sim, keltra::sim::DefaultBus(), folder);
+        return ApiFailed;
+    }
+    call.sim.busError.clear();
+    InstallBus(call.sim, r.boards, folder);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimLoadBusFile(const char* path) {
+    Locked call(false);
+    LoadFile(call.sim, path && *path ? std::string(path) : keltra::sim::DefaultBusFilePath());
+    return call.sim.busError.empty() ? ApiSuccess : ApiFailed;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimGetBusError(char* buffer, U32 size, U32* needed) {
+    Locked call(false);
+    return CopyText(call.sim.busError, buffer, size, needed);
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimDeviceCount(U32* count) {
+    Locked call;
+    if (!count) return ApiNullParam;
+    *count = static_cast<U32>(call.sim.bus.size());
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimInjectStatusAfter(const char* name, U32 skip, U32 status, U32 count) {
+    Locked call(false);
+    if (!name) return ApiNullParam;
+    auto& list = call.sim.injections[CallName(name)];
+    if (count == 0)
+        list.clear();
+    else
+        list.push_back(Injection{skip, status, count});
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimInjectStatus(const char* call, U32 status, U32 count) {
+    return VekSimInjectStatusAfter(call, 0, status, count);
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimClearInjections(void) {
+    Locked call(false);
+    call.sim.injections.clear();
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimRemoveDevice(U32 bus, U32 slot) {
+    Locked call;
+    Sim& s = call.sim;
+    for (auto it = s.bus.begin(); it != s.bus.end(); ++it) {
+        if ((*it)->desc.bus == bus && (*it)->desc.slot == slot) {
+            s.removed.push_back(*it);
+            s.bus.erase(it);
+            Log(s, "Note device %u/%u removed", bus, slot);
+            return ApiSuccess;
+        }
+    }
+    return ApiNoDevice;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimGetLog(char* buffer, U32 size, U32* needed) {
+    Locked call(false);
+    std::string text;
+    for (const auto& line : call.sim.log) {
+        text += line;
+        text += '\n';
+    }
+    return CopyText(text, buffer, size, needed);
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimClearLog(void) {
+    Locked call(false);
+    call.sim.log.clear();
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimSetLogging(U32 enabled) {
+    Locked call(false);
+    call.sim.logging = enabled != 0;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimSetFindWritesCount(U32 enabled) {
+    Locked call(false);
+    call.sim.findWritesCount = enabled != 0;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimLogNote(const char* text) {
+    Locked call(false);
+    Log(call.sim, "Note %s", text ? text : "");
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimLocalMailboxWrite(U32 bus, U32 slot, U32 mailbox, U32 value) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (mailbox >= static_cast<U32>(b->chip->MailboxCount())) return ApiInvalidIndex;
+    b->chip->WriteMailbox(static_cast<int>(mailbox), value);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellRing(U32 bus, U32 slot, U32 bits) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (!b->chip->HasDoorbells()) return ApiUnsupported;
+    b->chip->RingLocalToPciDoorbell(bits);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (!bits) return ApiNullParam;
+    if (!b->chip->HasDoorbells()) return ApiUnsupported;
+    *bits = b->chip->PciToLocalDoorbell();
+    b->chip->ClearPciToLocalDoorbell(*bits);
+    return ApiSuccess;
+}
+
+} // extern "C"
