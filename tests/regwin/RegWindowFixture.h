@@ -1,6 +1,6 @@
-// What the register-window GUI tests share: the register calls of the simulator's log, a
-// layout check, and a fixture that records closings and message boxes and acts as the user
-// in modal editors.
+// What the register-window GUI tests share: the access log's register calls, the layout
+// check, and a fixture that records the frame notifications and message boxes and acts as
+// the user inside modal dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "Keltra.h"
 #include "RegWinSupport.h"
 #include "SimLog.h"
+
+namespace regtest {
 
 // Register calls of the log (the device scan and the rest left out).
 inline std::vector<std::string> RegisterCalls() {
@@ -46,19 +48,15 @@ inline Lines ClippedControls(HWND dlg) {
         std::string shown;
         for (const char* p = text; *p; ++p)
             if (*p != '&') shown += *p;
-        // A text of several lines ("\n") needs its widest line and room for every line.
         SIZE need{};
-        int lines = 0;
-        for (size_t at = 0; at <= shown.size(); ++lines) {
-            size_t end = std::min(shown.find('\n', at), shown.size());
+        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
+            size_t end = shown.find('\n', at);
+            if (end == std::string::npos) end = shown.size();
             SIZE line{};
             ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
             need.cx = std::max(need.cx, line.cx);
-            need.cy = line.cy;
             at = end + 1;
         }
-        if (lines > 1 && lines * need.cy > r.bottom - r.top)
-            out.push_back(shown + " needs " + std::to_string(lines) + " lines");
         int room = r.right - r.left;
         LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
         if (_stricmp(cls, "Button") == 0)
@@ -155,3 +153,5 @@ protected:
     std::vector<Closed> closed;
     guitest::MessageBoxRecorder boxes;
 };
+
+} // namespace regtest

@@ -3,7 +3,7 @@
 #include "CIop730CpuDlg.h"
 #include "CIop730LocalConfigDlg.h"
 #include "Iop730CpuTables.h"
-#include "SerialRegWindow.h"
+#include "SerialWindowFixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ private:
     CDeviceAccess& m_link;
 };
 
-using IopSerial = SerialRegWindow;
+using IopSerial = regtest::SerialRegWindow;
 
 TEST_F(IopSerial, CpuWindowEditsTheMonitorsRegisters) {
     Connect("iop730");

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace regtest;
+
 template <class Dlg> class IopWindow : public RegWindow {
 protected:
     void Open() {

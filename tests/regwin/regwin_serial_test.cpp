@@ -7,11 +7,15 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
-#include "SerialRegWindow.h"
+#include "DialogDriver.h"
+#include "GuiTest.h"
+#include "Keltra.h"
+#include "SerialTestSupport.h"
+#include "SerialWindowFixture.h"
 
 namespace {
 
-using MsgQueueSerial = SerialRegWindow;
+using MsgQueueSerial = regtest::SerialRegWindow;
 
 TEST_F(MsgQueueSerial, BridgeWindowReadsAndWritesThroughTheMonitorMap) {
     Connect("7420");

@@ -8,13 +8,16 @@
 
 #include "C7420MsgQueueDlg.h"
 #include "CIop730MsgQueueDlg.h"
-#include "RegWindowFixture.h"
+#include "DialogDriver.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "MsgQueueTables.h"
+#include "RegWindowFixture.h"
 #include "SimLog.h"
 
 namespace {
+
+using namespace regtest;
 
 // -------------------------------------------------------------------------- 7420 window
 

@@ -1,5 +1,6 @@
-// The fixture of the register-window tests over the serial link: the simulated monitor on
-// COM7 and the serial access object as the application's device.
+// The register-window tests over the serial link: the simulated monitor on COM7, the window
+// on the serial access object; what reached the board is read back through the monitor's own
+// addresses for the registers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "Keltra.h"
 #include "RegWinSupport.h"
 #include "SerialTestSupport.h"
+
+namespace regtest {
 
 constexpr int kCom = 7;
 
@@ -53,3 +56,5 @@ protected:
     guitest::MessageBoxRecorder boxes;
     std::vector<int> closed;
 };
+
+} // namespace regtest
