@@ -7,7 +7,11 @@
 // means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
+#include "C7420DmaDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
+#include "C7440RunTimeDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -34,13 +38,17 @@ const ToolWindowRow kToolWindows[] = {
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
-    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
+    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); }},
+    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
-    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
+    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440RunTimeDlg); }},
+    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440DmaDlg); }},
     // The 7440's messaging queue is the 7420's window.
     {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
     {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register,

@@ -106,3 +106,12 @@ void NotifyWindowClosed(CMainFrame* frame, int type, int reason) {
 }
 
 } // namespace regwin
+
+namespace regwin {
+void SetFlatLook(HWND dlg, int id) {
+    HWND item = ::GetDlgItem(dlg, id);
+    if (!item) return;
+    ::SetWindowLongA(item, GWL_STYLE, ::GetWindowLongA(item, GWL_STYLE) | BS_FLAT);
+    ::InvalidateRect(item, nullptr, TRUE);
+}
+} // namespace regwin

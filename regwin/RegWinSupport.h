@@ -53,3 +53,8 @@ using WindowClosedHook = std::function<void(int type, int reason)>;
 WindowClosedHook SetWindowClosedHook(WindowClosedHook hook);
 
 } // namespace regwin
+
+namespace regwin {
+// Gives a check box the flat look of the indicators.
+void SetFlatLook(HWND dlg, int id);
+} // namespace regwin

@@ -63,6 +63,7 @@ uint32_t Chip::ResetValue(const RegDesc& desc) const {
 uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
     if (!RegisterDesc(pciOffset)) return 0;
     uint32_t v = regs_[pciOffset / 4];
+    if (HasBridgeDma() && pciOffset == kBridgeIntCtrlStatus) v = InterruptStatus(v);
     if (pciOffset == layout_->controlOffset) {
         v &= ~kControlPresentBit;
         if (eeprom_.Present()) v |= kControlPresentBit;
@@ -80,6 +81,10 @@ void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) 
     value &= byteMask;
     if (pciOffset == layout_->controlOffset) {
         WriteControl(value, byteMask);
+        return;
+    }
+    if (HasBridgeDma() && pciOffset == kBridgeDmaCommand) {
+        WriteDmaCommand(value, byteMask);
         return;
     }
     uint32_t& r = regs_[pciOffset / 4];
@@ -242,10 +247,12 @@ void Chip::PowerOnReset() {
     }
     hidden_.fill(0);
     std::fill(cpu_.begin(), cpu_.end(), 0);
+    dma_ = {};
     ReloadFromEeprom();
 }
 
 void Chip::SoftwareReset() {
+    dma_ = {};
     for (size_t i = 0; i < layout_->registerCount; ++i) {
         const RegDesc& s = layout_->registers[i];
         regs_[s.offset / 4] = ResetValue(s);

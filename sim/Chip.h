@@ -20,6 +20,7 @@
 
 #include "ChipLayout.h"
 #include "Eeprom.h"
+#include "HostMemory.h"
 #include "LocalMemory.h"
 #include "Microwire.h"
 
@@ -99,6 +100,16 @@ public:
     uint32_t ReadCpuRegister(int index) const;
     void WriteCpuRegister(int index, uint32_t value);
 
+    // A register write from the board's own side (its processor, the monitor): the doorbells
+    // take their local meaning (64h ORs the bits in, 60h clears the bits written as 1).
+    void WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
+
+    // 7420/7440 DMA channels (BridgeDma.cpp). Transfers reach the host memory set here (none:
+    // reads FFh, writes dropped). A held channel keeps running after its start until released.
+    void SetHostMemory(HostMemory* host) { host_ = host; }
+    void HoldDmaChannel(int channel, bool hold);
+    bool DmaRunning(int channel) const;
+
     // 7460 hidden power-management registers (loaded from the EEPROM only).
     uint32_t Hidden(int index) const { return hidden_[index & 1]; }
 
@@ -109,6 +120,19 @@ private:
     void WriteControl(uint32_t value, uint32_t byteMask);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();
+    bool HasBridgeDma() const;
+    void WriteDmaCommand(uint32_t value, uint32_t byteMask);
+    void RunDma(int channel);
+    void MoveDmaData(int channel);
+    uint32_t InterruptStatus(uint32_t stored) const;
+
+    struct DmaChannel {
+        bool running = false;
+        bool held = false;
+        bool interrupt = false; // done with "interrupt when done": 68h bit 21/22
+    };
+    std::array<DmaChannel, 2> dma_{};
+    HostMemory* host_ = nullptr;
 
     const ChipLayout* layout_;
     uint16_t deviceId_, vendorId_;

@@ -57,7 +57,7 @@ constexpr uint32_t SET = kRegSetOnWrite;
         {0x9C, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Local Address"},                           \
         {0xA0, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Transfer Size"},                           \
         {0xA4, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Descriptor Pointer"},                      \
-        {0xA8, 0x00001010, 0x00000F0F, 0, 0, 0, "DMA Command/Status"},                             \
+        {0xA8, 0x00001010, 0x00000101, 0, 0x00000E0E, 0, "DMA Command/Status"},                    \
         {0xAC, 0x00000000, ALL, 0, 0, 0, "DMA Arbitration"},                                       \
         {0xB0, 0x00000000, ALL, 0, 0, 0, "DMA Threshold"},                                         \
         {0xC0, 0x00000002, 0x0000003F, 0, 0, 0, "Messaging Queue Configuration"},                  \

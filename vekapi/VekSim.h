@@ -65,6 +65,13 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalMailboxWrite(U32 bus, U32 slot, U32 mailbox, U
 VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellRing(U32 bus, U32 slot, U32 bits);
 VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits);
 
+/* 7420/7440 DMA: hold != 0 keeps the channel running after its start (else a transfer ends at
+ * once); 0 lets it finish. The host memory is the PCI side the channels move data to and from
+ * (sparse, unwritten bytes read 0; a new bus starts empty). */
+VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold);
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryWrite(U32 address, const void* buffer, U32 count);
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryRead(U32 address, void* buffer, U32 count);
+
 #ifdef __cplusplus
 }
 #endif

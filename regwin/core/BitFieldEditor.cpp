@@ -14,6 +14,7 @@ bool SameGroup(const BitField& a, const BitField& b) {
 FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
     if ((f.flags & FF_INDICATOR_LIVE) && !m_bValueOnly) return FieldKind::Indicator;
     if ((f.flags & FF_INDICATOR_NOSERIAL) && mode != MODE_SERIAL) return FieldKind::Indicator;
+    if ((f.flags & FF_INDICATOR_SERIAL) && mode == MODE_SERIAL) return FieldKind::Indicator;
     return f.kind;
 }
 
@@ -26,7 +27,8 @@ void BitFieldEditor::Decode(DWORD value) {
         switch (f.kind) {
         case FieldKind::Check:
         case FieldKind::Indicator: m_members[i] = field; break;
-        case FieldKind::CheckInverted: m_members[i] = !field; break;
+        case FieldKind::CheckInverted:
+        case FieldKind::IndicatorInverted: m_members[i] = !field; break;
         case FieldKind::Radio:
             m_members[i] = field == f.code || (f.altCode && field == f.altCode);
             break;
@@ -60,7 +62,8 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
         switch (EffectiveKind(f, mode)) {
         case FieldKind::Check:
         case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
-        case FieldKind::Indicator: port.SetCheck(id, m_members[i] != 0); break;
+        case FieldKind::Indicator:
+        case FieldKind::IndicatorInverted: port.SetCheck(id, m_members[i] != 0); break;
         case FieldKind::Radio:
             for (int j = 0; j < m_desc.fieldCount; ++j)
                 if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
@@ -72,7 +75,37 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
     return FALSE;
 }
 
+BOOL BitFieldEditor::HexTestsPass(DialogPort& port) const {
+    UINT firstBad = 0;
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
+        if (f.kind != FieldKind::Hex) continue;
+        CString text = port.GetText(f.id);
+        if (IsHexText(text)) continue;
+        switch (m_desc.hexTest) {
+        case HexTest::Silent: port.Focus(f.id, true); return FALSE;
+        case HexTest::Message:
+            port.Message(kNonHexMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        case HexTest::MessageUnlessEmpty:
+            if (*text.GetString()) port.Message(kNonHexMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        case HexTest::AllThenMessage:
+            port.Focus(f.id, true);
+            if (!firstBad) firstBad = f.id;
+            break;
+        }
+    }
+    if (!firstBad) return TRUE;
+    port.Message(kNonHexMessage, kMbOk);
+    port.Focus(firstBad, true);
+    return FALSE;
+}
+
 BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
+    if (!HexTestsPass(port)) return FALSE;
     DWORD v = m_dwValue;
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
@@ -80,24 +113,13 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
         switch (f.kind) {
         case FieldKind::Check:
         case FieldKind::Indicator: field = m_members[i]; break;
-        case FieldKind::CheckInverted: field = !m_members[i]; break;
+        case FieldKind::CheckInverted:
+        case FieldKind::IndicatorInverted: field = !m_members[i]; break;
         case FieldKind::Radio:
             if (!m_members[i]) continue; // the checked button of the group sets it
             field = f.code;
             break;
-        case FieldKind::Hex: {
-            CString text = port.GetText(f.id);
-            if (!IsHexText(text)) {
-                bool empty = text.IsEmpty();
-                if (m_desc.hexTest == HexTest::Message ||
-                    (m_desc.hexTest == HexTest::MessageUnlessEmpty && !empty))
-                    port.Message(kNonHexMessage, kMbOk);
-                port.Focus(f.id, true);
-                return FALSE;
-            }
-            HexTextToValue(text, 16, &field);
-            break;
-        }
+        case FieldKind::Hex: HexTextToValue(port.GetText(f.id), 16, &field); break;
         }
         v = (v & ~f.Mask()) | ((field << f.lsb) & f.Mask());
     }
@@ -120,7 +142,7 @@ BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
     m_dwValue = v;
     if (m_bValueOnly) return TRUE;
     CDeviceAccess* access = link.Access();
-    if (access && access->RegisterWrite(link.Handle(), m_desc.liveOffset, v) == TRUE) return TRUE;
+    if (access && access->RegisterWrite(link.Handle(), m_liveOffset, v) == TRUE) return TRUE;
     port.Message(m_desc.failMessage, kMbOk, m_desc.failCaption);
     return !m_desc.stayOnFail;
 }

@@ -7,16 +7,18 @@
 namespace regwin {
 
 enum class FieldKind : uint8_t {
-    Check,         // checked = bit set
-    CheckInverted, // checked = bit clear
-    Indicator,     // shows the bit; a click puts the decoded state back
-    Radio,         // one button of a group (same lsb and width); checked when field == code
-    Hex,           // a numeric field in a short edit
+    Check,             // checked = bit set
+    CheckInverted,     // checked = bit clear
+    Indicator,         // shows the bit; a click puts the decoded state back
+    IndicatorInverted, // an indicator checked while the bit is clear
+    Radio,             // one button of a group (same lsb and width); checked when field == code
+    Hex,               // a numeric field in a short edit
 };
 
 enum FieldFlags : uint8_t {
     FF_INDICATOR_LIVE = 1,     // Check in value-only mode, Indicator in live mode
     FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
+    FF_INDICATOR_SERIAL = 4,   // Indicator over the serial link, Check otherwise
 };
 
 struct BitField {
@@ -27,24 +29,34 @@ struct BitField {
     DWORD code = 0;    // radio: the value it writes
     DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
     uint8_t flags = 0;
-    uint8_t shown = 0; // hex: digits shown at least ("%0nX"), 0 = as many as the width needs
-    uint8_t limit = 0; // hex: character limit, 0 = as many as the width needs
+    uint8_t limit = 0;   // hex: characters the edit takes, 0 = its digits
+    DWORD entryMask = 0; // hex: the bits of the field the entry shows and sets, 0 = all
+    uint8_t shown = 0;   // hex: digits shown at least ("%0nX"), 0 = its digits
 
-    DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
+    DWORD Mask() const {
+        DWORD m = width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb;
+        return entryMask ? m & (entryMask << lsb) : m;
+    }
     int Digits() const { return (width + 3) / 4; }
     int Shown() const { return shown ? shown : Digits(); }
     int Limit() const { return limit ? limit : Digits(); }
 };
 
+enum class HexTest : uint8_t {
+    Silent,             // the first bad edit focused, no message
+    Message,            // the message at the first bad edit, then the focus there
+    AllThenMessage,     // every bad edit selected, then one message, the focus on the first
+    MessageUnlessEmpty, // in order: the message for a non-hex text, an empty one silently
+};
+
 // A numeric field: bits lsb..lsb+width-1, shown with at least `shown` digits, `limit` characters.
 constexpr BitField HexField(UINT id, uint8_t lsb, uint8_t width, uint8_t shown = 0,
                             uint8_t limit = 0) {
-    return {id, FieldKind::Hex, lsb, width, 0, 0, 0, shown, limit};
+    BitField f{id, FieldKind::Hex, lsb, width};
+    f.shown = shown;
+    f.limit = limit;
+    return f;
 }
-
-// How a bad numeric field is reported: never, always, or for a bad character only (an empty
-// field keeps the editor open without a message).
-enum class HexTest : uint8_t { Silent, Message, MessageUnlessEmpty };
 
 // The title and caption an editor takes for a key (a kind number or a register offset).
 struct EditorTitle {
@@ -69,9 +81,12 @@ struct EditorDesc {
 class BitFieldEditor {
 public:
     BitFieldEditor(const EditorDesc& desc, bool valueOnly)
-        : m_desc(desc), m_bValueOnly(valueOnly) {}
+        : m_desc(desc), m_bValueOnly(valueOnly), m_liveOffset(desc.liveOffset) {}
 
     bool ValueOnly() const { return m_bValueOnly; }
+    // The register a live OK writes: the table's, or the offset the caller gave.
+    DWORD LiveOffset() const { return m_liveOffset; }
+    void SetLiveOffset(DWORD offset) { m_liveOffset = offset; }
     DWORD m_dwValue = 0; // the value given, after OK the composed one
 
     // Stores the value and decodes every field into its member.
@@ -93,8 +108,10 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
+    BOOL HexTestsPass(DialogPort& port) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
+    DWORD m_liveOffset;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
 };
 

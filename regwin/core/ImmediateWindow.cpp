@@ -1,8 +1,14 @@
 #include "ImmediateWindow.h"
 
+#include <cstdio>
+
 #include "AppTypes.h"
 
 namespace regwin {
+
+DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry) {
+    return clearingSide ? cached & ~entry : entry;
+}
 
 ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
@@ -73,11 +79,22 @@ void ImmediateWindow::WriteRegister(UINT editId) {
     if (!word || !GetHexValue(editId, &field)) return;
     DWORD value = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
     if (m_desc.compareBeforeWrite && value == *word) return;
-    if (WriteValue(r->offset, value)) {
-        *word = value;
+    bool serial = m_link.Mode() == MODE_SERIAL;
+    bool clearing = ((r->flags & RE_CLEARS_FROM_PCI) && !serial) ||
+                    ((r->flags & RE_CLEARS_FROM_LOCAL) && serial);
+    if (WriteValue(r->offset, DoorbellWriteValue(clearing, *word, value))) {
+        // A doorbell cleared from this side now holds what the user left set.
+        *word = clearing ? *word & value : value;
         return;
     }
-    if (m_desc.writeFailMessage) m_port.Message(m_desc.writeFailMessage, kMbOk);
+    if (m_desc.writeFailMessage && !(r->flags & RE_NO_MESSAGE)) {
+        char text[160];
+        if (m_desc.failMessageNamesOffset)
+            std::snprintf(text, sizeof text, m_desc.writeFailMessage, unsigned(r->offset));
+        else
+            std::snprintf(text, sizeof text, "%s", m_desc.writeFailMessage);
+        m_port.Message(text, kMbOk);
+    }
     m_port.SetText(editId, FormatHex((*word & r->Mask()) >> r->lsb, r->Digits()));
 }
 

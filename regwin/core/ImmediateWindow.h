@@ -37,10 +37,15 @@ struct ImmediateDesc {
     const UINT* validateOrder; // edit ids, in the order the window tests them
     int validateCount;
     LabelRule labels;
-    bool compareBeforeWrite;       // FALSE: every kill focus writes
-    const char* writeFailMessage;  // kill-focus write failure, null = none
-    const char* okReadFailMessage; // OK's read failure, null = none
+    bool compareBeforeWrite;             // FALSE: every kill focus writes
+    const char* writeFailMessage;        // kill-focus write failure, null = none
+    const char* okReadFailMessage;       // OK's read failure, null = none
+    bool failMessageNamesOffset = false; // writeFailMessage formats the offset ("%08X")
 };
+
+// The value a doorbell write sends from the side that clears its bits with a 1: 1s only where
+// the entry turned a cached 1 into 0. Other registers and sides send the entry.
+DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry);
 
 class ImmediateWindow {
 public:

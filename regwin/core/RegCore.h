@@ -64,7 +64,12 @@ template <class T, int N> constexpr int CountOf(const T (&)[N]) {
 }
 
 enum RegEditFlags : uint8_t {
-    RE_READ_ONLY = 1, // a read-only edit: shown from the cache, never written
+    RE_READ_ONLY = 1,  // a read-only edit: shown from the cache, never written
+    RE_NO_MESSAGE = 2, // a failed write shows no window message
+    // Doorbells: the side that clears a bit by writing 1 to it (64h from PCI, 60h from the
+    // local side). From that side the write holds 1s only where the user turned a bit off.
+    RE_CLEARS_FROM_PCI = 4,
+    RE_CLEARS_FROM_LOCAL = 8,
 };
 
 // Where a window's registers live: the chip's local register space (offsets, read-all per

@@ -1,18 +1,21 @@
 #include "CIop730DmaDlg.h"
 
+#include "CDescPtrDlg.h"
 #include "Iop730DmaEditors.h"
 #include "Iop730DmaTables.h"
 #include "MainFrm.h"
 
 BEGIN_MESSAGE_MAP(CIop730DmaDlg, CDialog)
-ON_BN_CLICKED(IDC_DMA_MODE0_DETAILS, &CIop730DmaDlg::OnMode0)
-ON_BN_CLICKED(IDC_DMA_MODE1_DETAILS, &CIop730DmaDlg::OnMode1)
-ON_BN_CLICKED(IDC_DMA_MODE2_DETAILS, &CIop730DmaDlg::OnMode2)
-ON_BN_CLICKED(IDC_DMA_THR0_DETAILS, &CIop730DmaDlg::OnThreshold0)
-ON_BN_CLICKED(IDC_DMA_THR1_DETAILS, &CIop730DmaDlg::OnThreshold1)
-ON_BN_CLICKED(IDC_DMA_APPLY, &CIop730DmaDlg::OnApply)
-ON_BN_CLICKED(IDC_DMA_REFRESH, &CIop730DmaDlg::OnRefresh)
-ON_BN_CLICKED(IDC_DMA_CANCEL, &CIop730DmaDlg::OnCancel)
+ON_BN_CLICKED(IDC_IDMA_MODE0_DETAILS, &CIop730DmaDlg::OnMode0)
+ON_BN_CLICKED(IDC_IDMA_MODE1_DETAILS, &CIop730DmaDlg::OnMode1)
+ON_BN_CLICKED(IDC_IDMA_MODE2_DETAILS, &CIop730DmaDlg::OnMode2)
+ON_BN_CLICKED(IDC_IDMA_DESC0_DETAILS, &CIop730DmaDlg::OnDescriptor0)
+ON_BN_CLICKED(IDC_IDMA_DESC1_DETAILS, &CIop730DmaDlg::OnDescriptor1)
+ON_BN_CLICKED(IDC_IDMA_THR0_DETAILS, &CIop730DmaDlg::OnThreshold0)
+ON_BN_CLICKED(IDC_IDMA_THR1_DETAILS, &CIop730DmaDlg::OnThreshold1)
+ON_BN_CLICKED(IDC_IDMA_APPLY, &CIop730DmaDlg::OnApply)
+ON_BN_CLICKED(IDC_IDMA_REFRESH, &CIop730DmaDlg::OnRefresh)
+ON_BN_CLICKED(IDC_IDMA_CANCEL, &CIop730DmaDlg::OnCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -23,15 +26,15 @@ struct CommandButton {
     Command command;
 };
 const CommandButton kCommandButtons[] = {
-    {IDC_DMA_CH0_START, 0, Command::Start},
-    {IDC_DMA_CH1_START, 1, Command::Start},
-    {IDC_DMA_CH2_START, 2, Command::Start},
-    {IDC_DMA_CH0_ABORT, 0, Command::Abort},
-    {IDC_DMA_CH1_ABORT, 1, Command::Abort},
-    {IDC_DMA_CH2_ABORT, 2, Command::Abort},
-    {IDC_DMA_CH0_CLEAR, 0, Command::ClearInterrupt},
-    {IDC_DMA_CH1_CLEAR, 1, Command::ClearInterrupt},
-    {IDC_DMA_CH2_CLEAR, 2, Command::ClearInterrupt},
+    {IDC_IDMA_CH0_START, 0, Command::Start},
+    {IDC_IDMA_CH1_START, 1, Command::Start},
+    {IDC_IDMA_CH2_START, 2, Command::Start},
+    {IDC_IDMA_CH0_ABORT, 0, Command::Abort},
+    {IDC_IDMA_CH1_ABORT, 1, Command::Abort},
+    {IDC_IDMA_CH2_ABORT, 2, Command::Abort},
+    {IDC_IDMA_CH0_CLEAR, 0, Command::ClearInterrupt},
+    {IDC_IDMA_CH1_CLEAR, 1, Command::ClearInterrupt},
+    {IDC_IDMA_CH2_CLEAR, 2, Command::ClearInterrupt},
 };
 } // namespace
 
@@ -48,9 +51,6 @@ BOOL CIop730DmaDlg::OnInitDialog() {
     m_channels.Save();
     m_regs.LimitEdits();
     ShowRegisters();
-    // The descriptor-pointer editor is not part of this window yet.
-    for (int id : {IDC_DMA_DESC0_DETAILS, IDC_DMA_DESC1_DETAILS})
-        ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);
     return TRUE;
 }
 
@@ -77,15 +77,15 @@ template <class Editor> void CIop730DmaDlg::EditMode(UINT edit) {
 }
 
 void CIop730DmaDlg::OnMode0() {
-    EditMode<CIop730DmaModeDlg>(IDC_DMA_R200);
+    EditMode<CIop730DmaModeDlg>(IDC_IDMA_R200);
 }
 
 void CIop730DmaDlg::OnMode1() {
-    EditMode<CIop730DmaModeDlg>(IDC_DMA_R220);
+    EditMode<CIop730DmaModeDlg>(IDC_IDMA_R220);
 }
 
 void CIop730DmaDlg::OnMode2() {
-    EditMode<CIop730DmaCh2ModeDlg>(IDC_DMA_R240);
+    EditMode<CIop730DmaCh2ModeDlg>(IDC_IDMA_R240);
 }
 
 void CIop730DmaDlg::EditThreshold(UINT button, UINT edit, UINT offset) {
@@ -94,11 +94,26 @@ void CIop730DmaDlg::EditThreshold(UINT button, UINT edit, UINT offset) {
 }
 
 void CIop730DmaDlg::OnThreshold0() {
-    EditThreshold(IDC_DMA_THR0_DETAILS, IDC_DMA_R21C, 0x21C);
+    EditThreshold(IDC_IDMA_THR0_DETAILS, IDC_IDMA_R21C, 0x21C);
 }
 
 void CIop730DmaDlg::OnThreshold1() {
-    EditThreshold(IDC_DMA_THR1_DETAILS, IDC_DMA_R23C, 0x23C);
+    EditThreshold(IDC_IDMA_THR1_DETAILS, IDC_IDMA_R23C, 0x23C);
+}
+
+// Live: its OK writes the register itself; the cache keeps the word read, so the next OK or
+// Apply writes the same value again and reads it back.
+void CIop730DmaDlg::EditDescriptor(UINT button, UINT edit, UINT offset) {
+    CDescPtrDlg dlg(GetDlgItem(int(button)));
+    if (dlg.EditValue(GetHexValue(edit), offset) == IDOK) m_regs.SetEditValue(edit, dlg.m_dwValue);
+}
+
+void CIop730DmaDlg::OnDescriptor0() {
+    EditDescriptor(IDC_IDMA_DESC0_DETAILS, IDC_IDMA_R214, 0x214);
+}
+
+void CIop730DmaDlg::OnDescriptor1() {
+    EditDescriptor(IDC_IDMA_DESC1_DETAILS, IDC_IDMA_R234, 0x234);
 }
 
 void CIop730DmaDlg::OnApply() {

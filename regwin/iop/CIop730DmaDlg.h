@@ -35,6 +35,8 @@ protected:
     void OnMode0();
     void OnMode1();
     void OnMode2();
+    void OnDescriptor0();
+    void OnDescriptor1();
     void OnThreshold0();
     void OnThreshold1();
     void OnApply();
@@ -42,6 +44,7 @@ protected:
     void Close(int reason);
     template <class Editor> void EditMode(UINT edit);
     void EditThreshold(UINT button, UINT edit, UINT offset);
+    void EditDescriptor(UINT button, UINT edit, UINT offset);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,14 +1,13 @@
-// What the register-window GUI tests share: the access log's register calls, the layout
-// check, and a fixture that records the frame notifications and message boxes and acts as
-// the user inside modal dialogs.
+// What the register-window tests on the simulated boards share: the register calls of the
+// access log, the layout check, the closed-window hook and a modal-dialog user.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "GuiTest.h"
@@ -16,8 +15,7 @@
 #include "RegWinSupport.h"
 #include "SimLog.h"
 
-namespace regtest {
-
+namespace regwintest {
 // Register calls of the log (the device scan and the rest left out).
 inline std::vector<std::string> RegisterCalls() {
     std::vector<std::string> out;
@@ -153,5 +151,4 @@ protected:
     std::vector<Closed> closed;
     guitest::MessageBoxRecorder boxes;
 };
-
-} // namespace regtest
+} // namespace regwintest

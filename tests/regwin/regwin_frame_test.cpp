@@ -173,6 +173,69 @@ TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenTheApplyStyleWindow) {
     EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
 }
 
+// The DMA and run-time windows of both bridges: menu item, toolbar button, one window each.
+TEST_F(FrameOpensWindow, BridgeDmaAndRunTimeWindowsOpenFromMenusAndToolbars) {
+    struct Case {
+        const char* bus;
+        const char* item;
+        UINT command;
+        int type;
+        const char* title;
+        Lines reads;
+    } cases[] = {
+        {"board 7420\n",
+         "&DMA",
+         ID_7420_DMA,
+         WT_7420_DMA,
+         "DMA Registers",
+         {"RegisterReadAll 80 40"}},
+        {"board 7440\n",
+         "&DMA",
+         ID_7440_DMA,
+         WT_7440_DMA,
+         "DMA Registers",
+         {"RegisterReadAll 80 40"}},
+        {"board 7420\n",
+         "&Run Time",
+         ID_7420_RUN_TIME,
+         WT_7420_RUN_TIME,
+         "Run Time Registers",
+         {"RegisterReadAll 78 8", "RegisterReadAll 48 30"}},
+        {"board 7440\n",
+         "&Run Time",
+         ID_7440_RUN_TIME,
+         WT_7440_RUN_TIME,
+         "Run Time Registers",
+         {"RegisterReadAll 78 8", "RegisterReadAll 48 30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bus) + c.item);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand(c.item), c.command);
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(Title(w), c.title);
+        EXPECT_EQ(RegisterCalls(), c.reads);
+        simlog::Clear();
+        ClickToolbar(c.command); // the open one comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+        Press(w, IDCANCEL);
+        EXPECT_EQ(Window(c.type), nullptr);
+        ClickToolbar(c.command);
+        ASSERT_NE(Window(c.type), nullptr);
+        Press(Window(c.type), IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
+}
+
 TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenDmaAndLocalConfigurationButNotTheCpuInPciMode) {
     UseBoard("board iop730\n");
     struct Case {

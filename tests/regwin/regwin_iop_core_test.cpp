@@ -156,16 +156,16 @@ TEST_F(DmaFixture, OneReadAndTheChecksFromTheCommandWords) {
     Load(0x1, 0x11, 0x0);
     ASSERT_TRUE(win.ReadRegisters());
     EXPECT_EQ(board.log, (Calls{{"ReadAll", 0x200, 84}}));
-    EXPECT_TRUE(port.checks[IDC_DMA_CH0_ENABLE]);
-    EXPECT_FALSE(port.checks[IDC_DMA_CH0_DONE]);
-    EXPECT_TRUE(port.checks[IDC_DMA_CH1_DONE]);
-    EXPECT_FALSE(port.checks[IDC_DMA_CH2_ENABLE]);
-    EXPECT_EQ(port.texts[IDC_DMA_R248], "00000348");
+    EXPECT_TRUE(port.checks[IDC_IDMA_CH0_ENABLE]);
+    EXPECT_FALSE(port.checks[IDC_IDMA_CH0_DONE]);
+    EXPECT_TRUE(port.checks[IDC_IDMA_CH1_DONE]);
+    EXPECT_FALSE(port.checks[IDC_IDMA_CH2_ENABLE]);
+    EXPECT_EQ(port.texts[IDC_IDMA_R248], "00000348");
     // "DMA Done/Ready" is shown only.
-    ClickCheck(IDC_DMA_CH1_DONE, FALSE);
-    EXPECT_TRUE(port.checks[IDC_DMA_CH1_DONE]);
-    ClickCheck(IDC_DMA_CH2_DONE, TRUE);
-    EXPECT_FALSE(port.checks[IDC_DMA_CH2_DONE]);
+    ClickCheck(IDC_IDMA_CH1_DONE, FALSE);
+    EXPECT_TRUE(port.checks[IDC_IDMA_CH1_DONE]);
+    ClickCheck(IDC_IDMA_CH2_DONE, TRUE);
+    EXPECT_FALSE(port.checks[IDC_IDMA_CH2_DONE]);
     EXPECT_FALSE(win.IsModified());
 }
 
@@ -180,13 +180,13 @@ TEST_F(DmaFixture, IsModifiedCountsEditsEnableChecksAndAPendingStart) {
         bool modified;
     } cases[] = {
         {"nothing", 0x1, 0x0, 0x10, 0, nullptr, 0, 0, false},
-        {"an edit", 0x1, 0x0, 0x10, IDC_DMA_R24C, "1", 0, 0, true},
-        {"the same value typed shorter", 0x1, 0x0, 0x10, IDC_DMA_R24C, "34c", 0, 0, false},
-        {"enable cleared", 0x1, 0x0, 0x10, 0, nullptr, IDC_DMA_CH0_ENABLE, FALSE, true},
-        {"enable set", 0x1, 0x0, 0x10, 0, nullptr, IDC_DMA_CH2_ENABLE, TRUE, true},
-        {"enable set back", 0x1, 0x0, 0x10, 0, nullptr, IDC_DMA_CH0_ENABLE, TRUE, false},
+        {"an edit", 0x1, 0x0, 0x10, IDC_IDMA_R24C, "1", 0, 0, true},
+        {"the same value typed shorter", 0x1, 0x0, 0x10, IDC_IDMA_R24C, "34c", 0, 0, false},
+        {"enable cleared", 0x1, 0x0, 0x10, 0, nullptr, IDC_IDMA_CH0_ENABLE, FALSE, true},
+        {"enable set", 0x1, 0x0, 0x10, 0, nullptr, IDC_IDMA_CH2_ENABLE, TRUE, true},
+        {"enable set back", 0x1, 0x0, 0x10, 0, nullptr, IDC_IDMA_CH0_ENABLE, TRUE, false},
         {"start pending", 0x1, 0x2, 0x0, 0, nullptr, 0, 0, true},
-        {"done clicked", 0x1, 0x0, 0x10, 0, nullptr, IDC_DMA_CH2_DONE, FALSE, false},
+        {"done clicked", 0x1, 0x0, 0x10, 0, nullptr, IDC_IDMA_CH2_DONE, FALSE, false},
     };
     for (const Case& c : cases) {
         Load(c.c0, c.c1, c.c2);
@@ -200,7 +200,7 @@ TEST_F(DmaFixture, OkWritesOnlyWhatChanged) {
     EXPECT_TRUE(win.Ok());
     EXPECT_TRUE(board.log.empty());
 
-    ClickCheck(IDC_DMA_CH0_ENABLE, FALSE);
+    ClickCheck(IDC_IDMA_CH0_ENABLE, FALSE);
     EXPECT_TRUE(win.Apply());
     EXPECT_EQ(board.log, (Calls{{"Write", 0x204, 0x0}}));
     channels.Save();
@@ -210,14 +210,14 @@ TEST_F(DmaFixture, OkWritesOnlyWhatChanged) {
 
     // A start pending in a word read goes back with bit 1 clear; the edits first.
     Load(0x1, 0x3, 0x0);
-    port.texts[IDC_DMA_R230] = "ABC";
+    port.texts[IDC_IDMA_R230] = "ABC";
     EXPECT_TRUE(win.Apply());
     EXPECT_EQ(board.log,
               (Calls{{"Write", 0x230, 0xABC}, {"Read", 0x230, 0}, {"Write", 0x224, 0x1}}));
 }
 
 TEST_F(DmaFixture, AFailedWriteShowsTheWindowsMessageThenTheCallers) {
-    port.texts[IDC_DMA_R208] = "8";
+    port.texts[IDC_IDMA_R208] = "8";
     board.Fail("Write", 0x208, 1);
     EXPECT_FALSE(win.Apply());
     EXPECT_EQ(port.messages,
@@ -226,7 +226,7 @@ TEST_F(DmaFixture, AFailedWriteShowsTheWindowsMessageThenTheCallers) {
     // A failed command word fails the pass too.
     port.messages.clear();
     board.Fail("Write", 0x244, 1);
-    ClickCheck(IDC_DMA_CH2_ENABLE, TRUE);
+    ClickCheck(IDC_IDMA_CH2_ENABLE, TRUE);
     port.answers = {kIdYes};
     EXPECT_FALSE(win.Cancel());
     EXPECT_EQ(port.messages, (Texts{kModifiedQuestion, "Writing to VEK Register failed",
@@ -234,14 +234,14 @@ TEST_F(DmaFixture, AFailedWriteShowsTheWindowsMessageThenTheCallers) {
 }
 
 TEST_F(DmaFixture, ValidationFollowsItsOwnOrder) {
-    port.texts[IDC_DMA_R208] = "x"; // written second, tested thirteenth
-    port.texts[IDC_DMA_R234] = "x"; // tested third
-    port.texts[IDC_DMA_R248] = "12345678";
+    port.texts[IDC_IDMA_R208] = "x"; // written second, tested thirteenth
+    port.texts[IDC_IDMA_R234] = "x"; // tested third
+    port.texts[IDC_IDMA_R248] = "12345678";
     EXPECT_FALSE(win.Ok());
-    EXPECT_EQ(port.focus, UINT(IDC_DMA_R234));
-    port.texts[IDC_DMA_R234] = "0";
+    EXPECT_EQ(port.focus, UINT(IDC_IDMA_R234));
+    port.texts[IDC_IDMA_R234] = "0";
     EXPECT_FALSE(win.Ok());
-    EXPECT_EQ(port.focus, UINT(IDC_DMA_R208));
+    EXPECT_EQ(port.focus, UINT(IDC_IDMA_R208));
     EXPECT_EQ(port.messages, (Texts{kNonHexMessage, kNonHexMessage}));
     EXPECT_TRUE(board.log.empty());
     win.LimitEdits();
@@ -251,9 +251,9 @@ TEST_F(DmaFixture, ValidationFollowsItsOwnOrder) {
 
 TEST_F(DmaFixture, ChannelCommandsWriteTheirExactWords) {
     // Start: the channel's changed edits (with read-back), then its word with bit 1.
-    port.texts[IDC_DMA_R24C] = "1000";
-    port.texts[IDC_DMA_R208] = "99"; // another channel's edit stays pending
-    ClickCheck(IDC_DMA_CH2_ENABLE, TRUE);
+    port.texts[IDC_IDMA_R24C] = "1000";
+    port.texts[IDC_IDMA_R208] = "99"; // another channel's edit stays pending
+    ClickCheck(IDC_IDMA_CH2_ENABLE, TRUE);
     EXPECT_TRUE(channels.Start(2));
     EXPECT_EQ(board.log,
               (Calls{{"Write", 0x24C, 0x1000}, {"Read", 0x24C, 0}, {"Write", 0x244, 0x3}}));
@@ -269,15 +269,15 @@ TEST_F(DmaFixture, ChannelCommandsWriteTheirExactWords) {
 }
 
 TEST_F(DmaFixture, StartWithABadFieldWritesNothing) {
-    port.texts[IDC_DMA_R210] = "12G";
-    port.texts[IDC_DMA_R200] = "7";
+    port.texts[IDC_IDMA_R210] = "12G";
+    port.texts[IDC_IDMA_R200] = "7";
     EXPECT_FALSE(channels.Start(0));
     EXPECT_TRUE(board.log.empty());
     EXPECT_EQ(port.messages, Texts{kNonHexMessage});
-    EXPECT_EQ(port.focus, UINT(IDC_DMA_R210));
+    EXPECT_EQ(port.focus, UINT(IDC_IDMA_R210));
 
     // A failed register write: the channel's own message, no start.
-    port.texts[IDC_DMA_R210] = "12";
+    port.texts[IDC_IDMA_R210] = "12";
     port.messages.clear();
     board.Fail("Write", 0x210, 1);
     EXPECT_FALSE(channels.Start(0));

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace regtest;
+using namespace regwintest;
 
 template <class Dlg> class IopWindow : public RegWindow {
 protected:
@@ -188,9 +188,9 @@ TEST_F(Dma, OpensWithOneReadAndNothingClipped) {
     Open();
     EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 200 54"});
     EXPECT_EQ(WindowTitle(hwnd), "DMA Registers");
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_DMA_CH1_ENABLE), UINT(BST_CHECKED));
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_DMA_CH0_ENABLE), UINT(BST_UNCHECKED));
-    EXPECT_EQ(::SendMessageA(Item(IDC_DMA_R20C), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH1_ENABLE), UINT(BST_CHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH0_ENABLE), UINT(BST_UNCHECKED));
+    EXPECT_EQ(::SendMessageA(Item(IDC_IDMA_R20C), EM_GETLIMITTEXT, 0, 0), 8);
     EXPECT_EQ(ClippedControls(hwnd), Lines{});
     Shot("regwin_iop730_dma");
 
@@ -199,9 +199,9 @@ TEST_F(Dma, OpensWithOneReadAndNothingClipped) {
         const char* title;
         const char* shot;
     } editors[] = {
-        {IDC_DMA_MODE0_DETAILS, "DMA Mode Register", "regwin_iop730_dma_mode"},
-        {IDC_DMA_MODE2_DETAILS, "DMA Channel 2 Mode", "regwin_iop730_dma_ch2_mode"},
-        {IDC_DMA_THR1_DETAILS, "CH1 Threshold", "regwin_iop730_dma_threshold"},
+        {IDC_IDMA_MODE0_DETAILS, "DMA Mode Register", "regwin_iop730_dma_mode"},
+        {IDC_IDMA_MODE2_DETAILS, "DMA Channel 2 Mode", "regwin_iop730_dma_ch2_mode"},
+        {IDC_IDMA_THR1_DETAILS, "CH1 Threshold", "regwin_iop730_dma_threshold"},
     };
     for (const Editor& e : editors) {
         Lines clipped = {"not shown"};
@@ -214,19 +214,19 @@ TEST_F(Dma, OpensWithOneReadAndNothingClipped) {
         EXPECT_TRUE(disabled) << e.title;
     }
     EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 200 54"});
-    Click(IDC_DMA_CANCEL);
+    Click(IDC_IDMA_CANCEL);
     EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
 }
 
 TEST_F(Dma, EnterAndEscapeAreCancel) {
     Use("board iop730\n");
     Open();
-    Type(IDC_DMA_R210, "1000");
+    Type(IDC_IDMA_R210, "1000");
     boxes.Answer(IDCANCEL);
-    PressEnter(IDC_DMA_R210);
+    PressEnter(IDC_IDMA_R210);
     EXPECT_TRUE(::IsWindow(hwnd));
     boxes.Answer(IDNO);
-    ::PostMessageA(Item(IDC_DMA_R210), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(Item(IDC_IDMA_R210), WM_KEYDOWN, VK_ESCAPE, 0);
     guitest::Pump(60);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(Boxes(), (Lines{regwin::kModifiedQuestion, regwin::kModifiedQuestion}));
@@ -237,9 +237,9 @@ TEST_F(Dma, ThresholdEditorKeepsTheUpperHalfAndEnableWritesItsWord) {
     Use("board iop730\n");
     Poke(0x204, 0x1); // read back with Done (bit 4) set: an idle channel
     Open();
-    Type(IDC_DMA_R21C, "ABCD1234");
+    Type(IDC_IDMA_R21C, "ABCD1234");
     std::string title;
-    EditWith(IDC_DMA_THR0_DETAILS, "CH0 Threshold", [&](HWND ed) {
+    EditWith(IDC_IDMA_THR0_DETAILS, "CH0 Threshold", [&](HWND ed) {
         char t[64] = "";
         ::GetWindowTextA(ed, t, sizeof t);
         title = t;
@@ -247,20 +247,37 @@ TEST_F(Dma, ThresholdEditorKeepsTheUpperHalfAndEnableWritesItsWord) {
         PressOk(ed);
     });
     EXPECT_EQ(title, "CH0 Threshold");
-    EXPECT_EQ(Text(IDC_DMA_R21C), "ABCD123F");
+    EXPECT_EQ(Text(IDC_IDMA_R21C), "ABCD123F");
 
-    ::SendMessageA(Item(IDC_DMA_CH0_ENABLE), BM_CLICK, 0, 0);
+    ::SendMessageA(Item(IDC_IDMA_CH0_ENABLE), BM_CLICK, 0, 0);
     guitest::Pump(20);
     simlog::Clear();
-    Click(IDC_DMA_APPLY);
+    Click(IDC_IDMA_APPLY);
     Lines calls = RegisterCalls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0], "RegisterWrite 21C ABCD123F");
     EXPECT_EQ(calls[2], "RegisterWrite 204 00000010");
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_DMA_CH0_ENABLE), UINT(BST_UNCHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH0_ENABLE), UINT(BST_UNCHECKED));
     Click(IDOK);
     EXPECT_EQ(closed, (std::vector<Closed>{{20, 1}}));
+}
+
+TEST_F(Dma, DescriptorPointerEditorWritesItsRegisterItself) {
+    Use("board iop730\n");
+    Poke(0x234, 0x00001000);
+    Open();
+    simlog::Clear();
+    bool disabled = EditWith(IDC_IDMA_DESC1_DETAILS, "Descriptor Pointer", [&](HWND ed) {
+        guitest::Screenshot(ed, "regwin_iop730_desc_ptr");
+        PressOk(ed);
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterWrite 234 00001000"});
+    EXPECT_EQ(Text(IDC_IDMA_R234), "00001000");
+    EXPECT_EQ(dlg->CachedValue(0x234), 0x00001000u);
+    Click(IDC_IDMA_CANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
 }
 
 // ------------------------------------------------------------------------------------ CPU

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace regtest;
+using namespace regwintest;
 
 // -------------------------------------------------------------------------- 7420 window
 
