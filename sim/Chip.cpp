@@ -87,6 +87,10 @@ void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) 
         WriteDmaCommand(value, byteMask);
         return;
     }
+    if (int ch = IopDmaChannel(pciOffset); ch >= 0) {
+        WriteIopDmaCommand(ch, value, byteMask);
+        return;
+    }
     uint32_t& r = regs_[pciOffset / 4];
     if (desc->flags & kRegSetOnWrite) {
         r |= value;

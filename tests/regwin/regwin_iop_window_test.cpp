@@ -280,6 +280,41 @@ TEST_F(Dma, DescriptorPointerEditorWritesItsRegisterItself) {
     EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
 }
 
+TEST_F(Dma, ChannelTwoStartCopiesMemoryAndClearInterruptClearsItsStatus) {
+    Use("board iop730\n");
+    const char src[] = "channel two copy";
+    ASSERT_EQ(VekBusIopWrite(theApp.m_hDevice, 0, 0x1000, 1, src, 16, VekAccess8Bit),
+              U32(ApiSuccess));
+    Open();
+    Type(IDC_IDMA_R240, "00002000"); // done interrupt enable
+    Type(IDC_IDMA_R248, "10");
+    Type(IDC_IDMA_R24C, "1000");
+    Type(IDC_IDMA_R250, "3000");
+    ::SendMessageA(Item(IDC_IDMA_CH2_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    simlog::Clear();
+    Click(IDC_IDMA_CH2_START);
+    Lines calls = RegisterCalls();
+    ASSERT_GE(calls.size(), 10u);
+    EXPECT_EQ(calls[8], "RegisterWrite 244 00000013"); // the four registers, then the start
+    EXPECT_EQ(calls.back(), "RegisterReadAll 200 54"); // then the refresh
+    char copied[17] = "";
+    ASSERT_EQ(VekBusIopRead(theApp.m_hDevice, 0, 0x3000, 1, copied, 16, VekAccess8Bit),
+              U32(ApiSuccess));
+    EXPECT_STREQ(copied, src);
+    U32 status = 0;
+    EXPECT_EQ(VekRegisterRead(theApp.m_hDevice, 0x1B0, &status) & 0x700u, 0x400u);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH2_DONE), UINT(BST_CHECKED));
+    EXPECT_EQ(Text(IDC_IDMA_R248), "00000010");
+
+    Click(IDC_IDMA_CH2_CLEAR);
+    EXPECT_EQ(VekRegisterRead(theApp.m_hDevice, 0x1B0, &status) & 0x700u, 0u);
+    EXPECT_TRUE(boxes.calls.empty());
+    simlog::Clear();
+    Click(IDOK); // nothing changed since the refresh: nothing written
+    EXPECT_TRUE(RegisterCalls().empty());
+}
+
 // ------------------------------------------------------------------------------------ CPU
 
 TEST_F(RegWindow, CpuWindowDoesNotOpenInPciMode) {
