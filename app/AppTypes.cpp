@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "HexText.h"
+
 const char* BoardTypeText(int boardType) {
     static const char* const texts[BOARD_TYPE_COUNT] = {
         "(None)",
@@ -45,7 +47,7 @@ void SerialSettings::LoadFrom(const unsigned char* in) {
 
 namespace {
 bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return keltra::HexDigitValue(c) >= 0;
 }
 
 int DigitValue(char c) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "HexText.h"
+
 namespace keltra::monitor {
 
 FrameParser::Event FrameParser::Feed(uint8_t byte) {
@@ -65,22 +67,7 @@ FrameParser::Event FrameParser::Feed(uint8_t byte) {
 }
 
 bool ParseHex(std::string_view text, uint64_t& value) {
-    if (text.empty() || text.size() > 16) return false;
-    uint64_t v = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = (v << 4) | static_cast<uint64_t>(d);
-    }
-    value = v;
-    return true;
+    return ParseHexDigits(text, 16, value);
 }
 
 bool ParseHexPair(std::string_view text, uint64_t& first, uint64_t& second) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <system_error>
 
+#include "HexText.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -54,22 +56,9 @@ bool IEquals(std::string_view a, std::string_view b) {
 
 bool ParseHex(std::string_view t, uint32_t max, uint32_t& out) {
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t.remove_prefix(2);
-    if (t.empty() || t.size() > 8) return false;
-    uint32_t v = 0;
-    for (char c : t) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        v = (v << 4) | static_cast<uint32_t>(d);
-    }
-    if (v > max) return false;
-    out = v;
+    uint64_t v;
+    if (!keltra::ParseHexDigits(t, 8, v) || v > max) return false;
+    out = static_cast<uint32_t>(v);
     return true;
 }
 

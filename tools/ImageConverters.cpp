@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
+#include "HexText.h"
+
 namespace {
 
 constexpr uint64_t Round4(uint64_t n) {
     return (n + 3) & ~uint64_t(3);
 }
 
-// Hex digit values by character, -1 for any other character.
+// Hex digit values by character, -1 for any other character: a table for the S-record lines.
 struct HexTable {
     int8_t value[256];
     constexpr HexTable() : value() {
         for (int c = 0; c < 256; ++c)
-            value[c] = c >= '0' && c <= '9'   ? int8_t(c - '0')
-                       : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
-                       : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
-                                              : int8_t(-1);
+            value[c] = int8_t(keltra::HexDigitValue(char(c)));
     }
 };
 constexpr HexTable kHex;

@@ -4,6 +4,7 @@
 
 #include "LowMemory.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -143,13 +144,15 @@ U32 ApiCall::Finish() {
 U32 ApiCall::Finish(const char* details, ...) {
     if (!sim.logging) return status;
     char line[256];
-    int n = std::snprintf(line, sizeof line, "%s", logName_);
+    size_t n = std::min(std::strlen(logName_), sizeof line - 1);
+    std::memcpy(line, logName_, n);
+    line[n] = '\0';
     va_list args;
     va_start(args, details);
-    if (n < static_cast<int>(sizeof line))
-        n += std::vsnprintf(line + n, sizeof line - n, details, args);
+    int added = std::vsnprintf(line + n, sizeof line - n, details, args);
     va_end(args);
-    if (status != ApiSuccess && n < static_cast<int>(sizeof line))
+    if (added > 0) n = std::min(n + size_t(added), sizeof line - 1);
+    if (status != ApiSuccess)
         std::snprintf(line + n, sizeof line - n, " !%u%s", status, injected ? " injected" : "");
     AddLine(sim, line);
     return status;

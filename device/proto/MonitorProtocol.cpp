@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "HexText.h"
+
 namespace serialproto {
 
 std::string BuildFrame(char letter, const char* params) {
@@ -21,30 +23,20 @@ CString FormatAddress(DWORD low, DWORD high) {
     return s;
 }
 
-static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 DWORD ParseHexValue(const char* text) {
     if (!text) return 0;
     while (*text == ' ' || *text == '\t')
         ++text;
-    uint64_t v = 0;
-    for (int d; (d = HexDigit(*text)) >= 0; ++text) {
-        v = v * 16 + uint64_t(d);
-        if (v > 0xFFFFFFFFull) v = 0x100000000ull; // saturates below
-    }
-    return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : DWORD(v);
+    uint64_t v;
+    keltra::ScanHexDigits(text, v);
+    return keltra::SaturateTo32(v);
 }
 
 bool HasHexValue(const char* text) {
     if (!text) return false;
     while (*text == ' ' || *text == '\t')
         ++text;
-    return HexDigit(*text) >= 0;
+    return keltra::HexDigitValue(*text) >= 0;
 }
 
 namespace {

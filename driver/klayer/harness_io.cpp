@@ -29,6 +29,24 @@ NTSTATUS Finish(PIRP irp, NTSTATUS returned) {
     return st;
 }
 
+// A request to the top of a device's stack, answered STATUS_NOT_SUPPORTED until a driver
+// sets a status (as for WMI and Plug and Play requests).
+PIRP StackIrp(PDEVICE_OBJECT device, UCHAR major, UCHAR minor, PDEVICE_OBJECT& top) {
+    top = TopOfStack(device);
+    PIRP irp = NewIrp(top->StackSize, true);
+    irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
+    PIO_STACK_LOCATION st = IoGetNextIrpStackLocation(irp);
+    st->MajorFunction = major;
+    st->MinorFunction = minor;
+    return irp;
+}
+
+NTSTATUS SendStackIrp(PDEVICE_OBJECT device, UCHAR major, UCHAR minor, const char* what) {
+    PDEVICE_OBJECT top;
+    PIRP irp = StackIrp(device, major, minor, top);
+    return Finish(irp, Dispatch(top, irp, what));
+}
+
 } // namespace
 
 NTSTATUS StartDevice(PDEVICE_OBJECT pdo, const std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR>& raw,
@@ -46,12 +64,9 @@ NTSTATUS StartDevice(PDEVICE_OBJECT pdo, const std::vector<CM_PARTIAL_RESOURCE_D
         return l;
     };
     PCM_RESOURCE_LIST r = makeList(raw), t = makeList(translated);
-    PDEVICE_OBJECT top = TopOfStack(pdo);
-    PIRP irp = NewIrp(top->StackSize, true);
-    irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
+    PDEVICE_OBJECT top;
+    PIRP irp = StackIrp(pdo, IRP_MJ_PNP, IRP_MN_START_DEVICE, top);
     PIO_STACK_LOCATION st = IoGetNextIrpStackLocation(irp);
-    st->MajorFunction = IRP_MJ_PNP;
-    st->MinorFunction = IRP_MN_START_DEVICE;
     st->Parameters.StartDevice.AllocatedResources = r;
     st->Parameters.StartDevice.AllocatedResourcesTranslated = t;
     NTSTATUS status;
@@ -68,23 +83,11 @@ NTSTATUS StartDevice(PDEVICE_OBJECT pdo, const std::vector<CM_PARTIAL_RESOURCE_D
 }
 
 NTSTATUS PnpRequest(PDEVICE_OBJECT pdo, UCHAR minor) {
-    PDEVICE_OBJECT top = TopOfStack(pdo);
-    PIRP irp = NewIrp(top->StackSize, true);
-    irp->IoStatus.Status = STATUS_NOT_SUPPORTED;
-    PIO_STACK_LOCATION st = IoGetNextIrpStackLocation(irp);
-    st->MajorFunction = IRP_MJ_PNP;
-    st->MinorFunction = minor;
-    return Finish(irp, Dispatch(top, irp, "Plug and Play request"));
+    return SendStackIrp(pdo, IRP_MJ_PNP, minor, "Plug and Play request");
 }
 
 NTSTATUS SendIrp(PDEVICE_OBJECT device, UCHAR major, UCHAR minor) {
-    PDEVICE_OBJECT top = TopOfStack(device);
-    PIRP irp = NewIrp(top->StackSize, true);
-    irp->IoStatus.Status = STATUS_NOT_SUPPORTED; // as for WMI and Plug and Play requests
-    PIO_STACK_LOCATION st = IoGetNextIrpStackLocation(irp);
-    st->MajorFunction = major;
-    st->MinorFunction = minor;
-    return Finish(irp, Dispatch(top, irp, "request"));
+    return SendStackIrp(device, major, minor, "request");
 }
 
 namespace {

@@ -1,40 +1,28 @@
 #include "RegCore.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "HexText.h"
 
 namespace regwin {
 
 const char* const kNonHexMessage = "You entered a non-hex value, please enter a hex number again!";
 
-namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
 BOOL HexPrefixValue(const char* text, DWORD* value) {
-    DWORD v = 0;
-    int n = 0;
-    for (; text && n < 8 && HexDigit(text[n]) >= 0; ++n)
-        v = (v << 4) | DWORD(HexDigit(text[n]));
+    if (!text) return FALSE;
+    uint64_t v;
+    // At most eight digits count; what follows them is ignored.
+    size_t n = keltra::ScanHexDigits(std::string_view(text, strnlen(text, 8)), v);
     if (n == 0) return FALSE;
-    *value = v;
+    *value = DWORD(v);
     return TRUE;
 }
 
 BOOL WholeHexValue(const char* text, DWORD* value) {
-    if (!text || !*text) return FALSE;
-    DWORD v = 0;
-    int n = 0;
-    for (; text[n]; ++n) {
-        int d = HexDigit(text[n]);
-        if (d < 0 || n >= 8) return FALSE;
-        v = (v << 4) | DWORD(d);
-    }
-    *value = v;
+    uint64_t v;
+    if (!text || !keltra::ParseHexDigits(text, 8, v)) return FALSE;
+    *value = DWORD(v);
     return TRUE;
 }
 
