@@ -1,14 +1,22 @@
-// Prints, per messaging queue window: device calls per open and per refresh against one
-// read-all per block, and open-to-painted time on the simulated bus; then, over the serial
-// link to the monitor paced at 115200 baud, the open time against the line time of the bytes
-// its exchanges put on the wire. Run it under Wine: tests/wine/winerun.sh --plain regwin_bench.exe
+// Prints, per register window (the messaging queue windows, the IOP730 DMA and Local
+// Configuration windows): device calls per open, per refresh and per Apply of one change, and
+// open-to-painted time on the simulated bus; then, over the serial link to the monitor paced
+// at 115200 baud, the open time against the line time of the bytes its exchanges put on the
+// wire (the IOP730 CPU window: plus the reader's 5 ms wait per exchange). Run it under Wine:
+// tests/wine/winerun.sh --plain regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "C7420MsgQueueDlg.h"
+#include "CIop730CpuDlg.h"
+#include "CIop730DmaDlg.h"
+#include "CIop730LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "Iop730CpuTables.h"
+#include "Iop730DmaTables.h"
+#include "Iop730LocalConfigTables.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "MsgQueueTables.h"
@@ -98,7 +106,12 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
         double t0 = Now();
         HWND w = OpenPainted<Dlg>();
         double t1 = Now();
-        if (!w) return false;
+        if (!w) {
+            std::printf("%s: the window did not open (mode %d, device %s, error %lu)\n", name,
+                        theApp.m_nConnectionMode.load(), theApp.m_pDeviceAccess ? "set" : "none",
+                        (unsigned long)::GetLastError());
+            return false;
+        }
         times.push_back(t1 - t0);
         creates.push_back(g_createdAt - t0);
         open = RegisterCalls();
@@ -184,6 +197,73 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
     monitor.Stop();
 }
 
+// Device calls of an Apply with one changed edit (one write, one read-back, nothing else).
+template <class Dlg> void ApplyBench(const char* name, const char* bus, int edit, int applyId) {
+    simlog::LoadBus(bus);
+    if (!theApp.ScanForDevices()) return;
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    ::SetDlgItemTextA(w, edit, "00000ABC");
+    simlog::Clear();
+    Refresh(w, applyId);
+    Counts apply = RegisterCalls();
+    std::printf("%-22s PCI  calls/apply of one change %d  %s\n", name, apply.calls,
+                apply.calls == 2 ? "= one write, one read-back" : "EXTRA CALLS");
+    Close(w);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+}
+
+// The CPU window over the paced link: its 70 reads against the line time of their bytes plus
+// the reader's 5 ms wait per exchange; then one Apply of one change.
+void CpuSerialBench(guitest::MessageBoxRecorder& boxes) {
+    CountingSerial serial;
+    ptyrig::NativePeer monitor;
+    std::string cmd = MonitorCommand(kCom, "--board iop730 --baud " + std::to_string(kBaud));
+    if (!monitor.Start(cmd) || !serial.Connect()) {
+        std::printf("IOP730 CPU: no monitor on COM%d\n", kCom);
+        return;
+    }
+    theApp.m_pDeviceAccess = &serial;
+    theApp.m_nConnectionMode = MODE_SERIAL;
+    std::vector<double> opens, creates;
+    long out = 0, in = 0, frames = 0;
+    HWND w = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        serial.Reset();
+        double t0 = Now();
+        w = OpenPainted<CIop730CpuDlg>();
+        double t1 = Now();
+        if (!w) break;
+        opens.push_back(t1 - t0);
+        creates.push_back(g_createdAt - t0);
+        out = serial.bytesOut, in = serial.bytesIn, frames = serial.frames;
+        if (i < 2) Close(w);
+    }
+    if (w) {
+        double line = double(out + in) * 10.0 * 1000.0 / double(kBaud);
+        double limit = line + 5.0 * double(frames);
+        double reads = Median(creates);
+        std::printf("%-22s %lu baud  exchanges/open %ld  bytes %ld out + %ld in  line time %.1f ms "
+                    "+ 5 ms x %ld = %.1f ms  reads %.1f ms (%.2f x)  open-to-painted %.1f ms\n",
+                    "IOP730 CPU", (unsigned long)kBaud, frames, out, in, line, frames, limit, reads,
+                    limit > 0 ? reads / limit : 0.0, Median(opens));
+        ::SetDlgItemTextA(w, IDC_CPU_R5, "00000ABC");
+        serial.Reset();
+        boxes.Answer(IDYES);
+        Refresh(w, IDC_CPU_APPLY);
+        std::printf("%-22s %lu baud  exchanges/apply of one change %ld  %s\n", "IOP730 CPU",
+                    (unsigned long)kBaud, serial.frames,
+                    serial.frames == 1 ? "= one write" : "EXTRA EXCHANGES");
+        Close(w);
+    }
+    theApp.m_pDeviceAccess = nullptr;
+    theApp.m_nConnectionMode = MODE_NONE;
+    serial.ClosePort();
+    monitor.Stop();
+}
+
 } // namespace
 
 int main() {
@@ -196,6 +276,16 @@ int main() {
                                IDC_MQ_REFRESH);
     PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,
                                  iop.blockCount, IDC_IMQ_REFRESH);
+    const regwin::ApplyDesc& dma = regwin::kIop730Dma;
+    const regwin::ApplyDesc& lc = regwin::kIop730LocalConfig;
+    PciBench<CIop730DmaDlg>("IOP730 DMA", "board iop730\n", dma.blocks, dma.blockCount,
+                            IDC_IDMA_REFRESH);
+    PciBench<CIop730LocalConfigDlg>("IOP730 Local Config", "board iop730\n", lc.blocks,
+                                    lc.blockCount, IDC_ILC_REFRESH);
+    ApplyBench<CIop730DmaDlg>("IOP730 DMA", "board iop730\n", IDC_IDMA_R210, IDC_IDMA_APPLY);
+    ApplyBench<CIop730LocalConfigDlg>("IOP730 Local Config", "board iop730\n", IDC_ILC_RC8,
+                                      IDC_ILC_APPLY);
+    CpuSerialBench(boxes);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
