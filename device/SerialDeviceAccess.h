@@ -81,6 +81,8 @@ public:
     HANDLE m_hXModemEvent = nullptr;
     CRITICAL_SECTION m_csReply;
     CSerialOutputView* m_pOutputView = nullptr;
+    // Set while a console command that reads memory or registers runs.
+    std::atomic<BOOL> m_bCommandActive{FALSE};
 
     // Terminal text kept while no view is set, at most this much (the newest).
     static constexpr size_t kMaxKeptText = 64 * 1024;

@@ -19,6 +19,10 @@
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct ToolWindowRow {
@@ -26,6 +30,7 @@ struct ToolWindowRow {
     UINT command;
     OpenKind kind;
     ToolWindowOpener open;
+    UINT dialog = 0; // its dialog template: the frame opens large enough to hold it
 };
 
 BOOL Open7420MsgQueue(CMainFrame* f, int) {
@@ -42,7 +47,8 @@ const ToolWindowRow kToolWindows[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); }},
     {WT_7420_DMA, ID_7420_DMA, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }},
-    {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
+    {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
+     C7420MsgQueueDlg::IDD},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,
@@ -52,16 +58,18 @@ const ToolWindowRow kToolWindows[] = {
     // The 7440's messaging queue is the 7420's window.
     {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
     {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); }},
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); },
+     CIop730LocalConfigDlg::IDD},
     {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }},
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }, CIop730DmaDlg::IDD},
     {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); },
+     CIop730MsgQueueDlg::IDD},
     {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register, nullptr},
     {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register, nullptr},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }},
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
@@ -87,6 +95,48 @@ ToolWindowOpener CMainFrame::GetToolWindowOpener(int type) {
     for (const ToolWindowRow& row : kToolWindows)
         if (row.type == type && row.open) return row.open;
     return nullptr;
+}
+
+namespace {
+
+INT_PTR CALLBACK MeasureProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// Where the dialog lies, in its owner's client coordinates: made hidden from its template.
+RECT DialogExtent(UINT id) {
+    RECT r = {0, 0, 0, 0};
+    HINSTANCE inst = AfxGetResourceHandle();
+    HRSRC res = ::FindResourceA(inst, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5)); // RT_DIALOG
+    HGLOBAL g = res ? ::LoadResource(inst, res) : nullptr;
+    const void* data = g ? ::LockResource(g) : nullptr;
+    const DWORD size = res ? ::SizeofResource(inst, res) : 0;
+    if (!data || size < 16) return r;
+    std::vector<BYTE> copy(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    const bool extended = copy[2] == 0xFF && copy[3] == 0xFF;
+    DWORD style;
+    std::memcpy(&style, &copy[extended ? 12 : 0], sizeof style);
+    style &= ~DWORD(WS_VISIBLE);
+    std::memcpy(&copy[extended ? 12 : 0], &style, sizeof style);
+    HWND dlg = ::CreateDialogIndirectParamA(inst, reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
+                                            nullptr, &MeasureProc, 0);
+    if (!dlg) return r;
+    ::GetWindowRect(dlg, &r);
+    ::DestroyWindow(dlg);
+    return r;
+}
+
+} // namespace
+
+SIZE CMainFrame::ToolWindowExtent() {
+    SIZE s = {0, 0};
+    for (const ToolWindowRow& row : kToolWindows) {
+        if (!row.dialog) continue;
+        RECT r = DialogExtent(row.dialog);
+        s.cx = std::max(s.cx, r.right);
+        s.cy = std::max(s.cy, r.bottom);
+    }
+    return s;
 }
 
 BOOL CMainFrame::OnToolWindowCommand(UINT id) {

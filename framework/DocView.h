@@ -9,6 +9,7 @@
 class CView;
 class CDocFrameWnd;
 class CSingleDocTemplate;
+class CPrintInfo;
 
 // A top-level frame: commands it does not handle go on to the application object.
 class CFrameWnd : public CWnd {
@@ -53,6 +54,10 @@ public:
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
     BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
+    // Printing (Print.h): the page count and the printer; one page at a time.
+    virtual BOOL OnPreparePrinting(CPrintInfo*) { return FALSE; }
+    virtual void OnPrint(HDC, CPrintInfo*) {}
+    BOOL DoPreparePrinting(CPrintInfo* info);
 
     CDocument* m_pDocument = nullptr;
 
@@ -75,6 +80,9 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
     virtual void ActivateFrame(int cmdShow = -1);
+    // Asked first when the frame is to close, before the document's own question: FALSE keeps
+    // it open.
+    virtual BOOL CanCloseFrame() { return TRUE; }
     virtual void RecalcLayout();
 
     CView* GetActiveView() const { return m_pActiveView; }
@@ -89,6 +97,8 @@ public:
     void SetClientPane(CWnd* pane) { m_pClientPane = pane; }
     // Runs every bar button's update handler now.
     virtual void UpdateControlBars();
+    // The status bar's first pane: its own text, kept for after a fly-by prompt.
+    void SetStatusText(const char* text);
 
     BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -111,7 +121,8 @@ protected:
         EndCommandPrompt();
         return 0;
     }
-    void ShowCommandPrompt(UINT id);
+    // bar: the toolbar under the pointer, null for a menu item.
+    void ShowCommandPrompt(UINT id, HWND bar = nullptr);
     void EndCommandPrompt();
     void PostNcDestroy() override { delete this; }
 
@@ -123,7 +134,8 @@ protected:
     CWnd* m_pBottomBar = nullptr;
     CWnd* m_pClientPane = nullptr;
     bool m_bShowingPrompt = false;
-    CString m_strPaneText; // the first pane's own text while a prompt shows
+    CString m_strPaneText;       // the first pane's own text while a prompt shows
+    HWND m_hPromptBar = nullptr; // the toolbar whose prompt shows, until the pointer leaves it
     static constexpr UINT_PTR kIdleUpdateTimer = 0xE000;
     DECLARE_MESSAGE_MAP()
 };

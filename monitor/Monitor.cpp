@@ -93,6 +93,10 @@ void Monitor::Receive(const uint8_t* data, size_t count, int64_t now) {
         switch (ev.kind) {
         case FrameParser::Kind::Terminal:
             if (cfg_.echo) Send(ev.text == "\r" ? std::string("\r\n") : ev.text, now);
+            if (!textSent_ && !cfg_.sendText.empty()) {
+                textSent_ = true;
+                Send(cfg_.sendText, now);
+            }
             break;
         case FrameParser::Kind::Frame:
             if (cfg_.echoFrames)

@@ -41,6 +41,7 @@ struct MonitorConfig {
     bool echo = true;        // echo terminal bytes (not frames)
     bool echoFrames = false; // echo command frames too
     std::string banner;      // sent at start and after each reset
+    std::string sendText;    // sent once, after the first typed character
     bool eepromFail = false; // 'k' and 'K' answer the failure status
     bool allowQuit = false;  // "~pQ" ends the monitor
     bool imageBigEndian = false;
@@ -107,6 +108,7 @@ private:
     int frames_ = 0;
     int transfers_ = 0;
     bool quit_ = false;
+    bool textSent_ = false;
     bool hungUp_ = false;
     bool hangupPending_ = false;
     std::vector<uint8_t> lastImage_;

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace keltra::monitor {
@@ -86,6 +88,7 @@ Board:
                          loaded at start when it exists, rewritten after every change
   --big-endian           multi-byte memory values and image record headers big-endian
   --banner TEXT          text sent at start and after each reset
+  --send-text FILE       send FILE's bytes once, after the first typed character
   --no-echo              do not echo terminal characters
   --echo-frames          echo command frames too
   --allow-quit           "~pQ" + CR answers "bye" and ends the monitor
@@ -176,6 +179,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         {"--ident", [&](const std::string& v) { return m.identText = v, !v.empty(); }},
         {"--eeprom-file", [&](const std::string& v) { return o.eepromFile = v, !v.empty(); }},
         {"--banner", [&](const std::string& v) { return m.banner = v, true; }},
+        {"--send-text",
+         [&](const std::string& v) {
+             std::ifstream in(v, std::ios::binary);
+             m.sendText.assign(std::istreambuf_iterator<char>(in), {});
+             return in.good() || in.eof() ? !m.sendText.empty() : false;
+         }},
         {"--xm-raw",
          [&](const std::string& v) { return m.xmRaw = true, ToU64(v, m.xmRawAddress, 16); }},
         {"--xm-save", [&](const std::string& v) { return o.xmSave = v, !v.empty(); }},

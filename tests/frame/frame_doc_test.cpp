@@ -114,7 +114,7 @@ TEST_F(Document, LoadedFontReachesTheConsoleWhileTheTerminalIsActive) {
     frame->SetActiveView(frame->m_pTerminalView);
     ASSERT_EQ(doc->LoadProperties("doc_a.vek"), PROPS_OK);
     EXPECT_EQ(FaceOf(frame->m_pConsoleView), "Lucida Console");
-    EXPECT_EQ(FaceOf(frame->m_pTerminalView), "Courier New");
+    EXPECT_EQ(FaceOf(frame->m_pTerminalView), "Courier"); // its own font, the default
     frame->SetActiveView(frame->m_pConsoleView);
 }
 

@@ -182,9 +182,10 @@ TEST_F(Registry, SelectAndDownloadLeaveOnlyTheirOwnCommand) {
 
     Command(ID_DOWNLOAD);
     EXPECT_EQ(flags(), "001000000");
-    const int stale = frame->m_pConsoleView->m_nStaleCount;
+    frame->m_pConsoleView->Variables().Refresh();
+    EXPECT_FALSE(frame->m_pConsoleView->Variables().IsStale());
     Window(WT_DOWNLOAD)->Close();
-    EXPECT_EQ(frame->m_pConsoleView->m_nStaleCount, stale + 1); // console variables are stale
+    EXPECT_TRUE(frame->m_pConsoleView->Variables().IsStale()); // console variables are stale
     EXPECT_EQ(flags(), "111111110");
 }
 
@@ -359,7 +360,7 @@ TEST_F(FrameTest, SerialModeTexts) {
     EXPECT_EQ(Pane(0), "Communicating through Serial Mode");
     EXPECT_EQ(Pane(2), "Communication Mode: Serial");
     EXPECT_TRUE(frame->m_pTerminalView->IsWindowEnabled());
-    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
+    EXPECT_EQ(frame->m_pConsoleView->Variables().Values().hbufVirtual, 0xFFFFFFFFu); // no PCI
     // A value that is no mode changes nothing.
     frame->SetConnectionMode(7);
     EXPECT_EQ(Pane(2), "Communication Mode: Serial");
@@ -507,7 +508,8 @@ TEST_F(FrameTest, SplashReportsOnlyOnceTheResultsAreKnown) {
     guitest::Pump(100);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_NE(boxes.calls[0].text.Find("File is invalid or corrupt."), -1);
-    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 1);
+    // The console refreshed its variables (no connection here: HBuf is not mapped).
+    EXPECT_EQ(frame->m_pConsoleView->Variables().Values().hbufVirtual, 0xFFFFFFFFu);
 }
 
 TEST_F(FrameTest, SplashSwallowsTheFirstPressAndShowsTheNoDeviceText) {
@@ -524,7 +526,7 @@ TEST_F(FrameTest, SplashSwallowsTheFirstPressAndShowsTheNoDeviceText) {
     EXPECT_TRUE(theApp.PreTranslateMessage(&click));
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
     guitest::Pump(50);
-    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
+    EXPECT_EQ(frame->m_pConsoleView->Variables().Values().hbufVirtual, 0xFFFFFFFFu); // no PCI
     MSG key = {frame->m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
     EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&key)); // no splash any more
 }

@@ -109,7 +109,7 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
     EXPECT_TRUE(answered);
     // Without a PCI device no properties note; the console reads its variables for serial use.
     EXPECT_TRUE(boxes.calls.empty());
-    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 2);
+    EXPECT_EQ(frame->m_pConsoleView->Variables().Values().hbufVirtual, 0xFFFFFFFFu); // no PCI
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7440));
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
@@ -143,7 +143,8 @@ TEST_F(Startup, OneDeviceWithoutPropertiesFileGivesTheNoteAndTheDefaultHotLinks)
                           "configuration information will be used.\n");
     // An empty list is no missing entry: no list of devices, no sheet.
     EXPECT_TRUE(frame->m_strPropertiesCaption.IsEmpty());
-    EXPECT_EQ(frame->m_pConsoleView->m_nRefreshRequest, 1);
+    EXPECT_TRUE(frame->m_pConsoleView->Variables().InWindow(
+        frame->m_pConsoleView->Variables().Values().hbufVirtual, 1)); // PCI: HBuf mapped
 }
 
 TEST_F(Startup, FourDevicesWithAPartialFileListTheMissingOnesAndOpenTheSheet) {

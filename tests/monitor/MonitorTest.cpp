@@ -158,6 +158,16 @@ TEST(Monitor, BannerAtStartAndReset) {
     EXPECT_EQ(r.Command("!"), "TSM ready\r\n");
 }
 
+TEST(Monitor, SendTextFollowsTheFirstTypedCharacterOnce) {
+    MonitorConfig c = ConfigFor(BoardKind::Iop730);
+    c.echo = true;
+    c.sendText = "line one\r\nline two\r\n";
+    Rig r(BoardKind::Iop730, c);
+    EXPECT_EQ(r.Drain(), "");
+    EXPECT_EQ(r.Send("x"), "xline one\r\nline two\r\n");
+    EXPECT_EQ(r.Send("y"), "y");
+}
+
 TEST(Monitor, QuitOnlyWhenAllowed) {
     Rig r(BoardKind::Iop730);
     EXPECT_EQ(r.Command("Q"), "");

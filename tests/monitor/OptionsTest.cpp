@@ -79,6 +79,7 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {{"--no-answer=x"}, "bad value"},
         {{"--verbose=1"}, "bad value"},
         {{"--link", "a", "--tty", "b"}, "exclude"},
+        {{"--send-text", "/nonexistent/monitor-text"}, "bad value"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -109,6 +110,7 @@ TEST(Options, HelpNamesEveryOption) {
                              "--eeprom-file",
                              "--big-endian",
                              "--banner",
+                             "--send-text",
                              "--no-echo",
                              "--echo-frames",
                              "--allow-quit",
