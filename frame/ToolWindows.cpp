@@ -21,6 +21,10 @@
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
+#include "CIop730CpuDlg.h"
+#include "CIop730DmaDlg.h"
+#include "CIop730LocalConfigDlg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -67,15 +71,19 @@ const ToolWindowRow kToolWindows[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440DmaDlg); }, C7440DmaDlg::IDD},
     // The 7440's messaging queue is the 7420's window.
     {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
-    {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); },
+     CIop730LocalConfigDlg::IDD},
     {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register, nullptr},
+    {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }, CIop730DmaDlg::IDD},
     {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); },
      CIop730MsgQueueDlg::IDD},
     {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register, nullptr},
     {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register, nullptr},
+    {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},

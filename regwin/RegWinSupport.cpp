@@ -102,6 +102,16 @@ WindowClosedHook SetWindowClosedHook(WindowClosedHook hook) {
     return old;
 }
 
+BOOL CreateOrFree(CDialog* dlg, BOOL read, UINT idd, CMainFrame* frame, int type) {
+    if (read && dlg->Create(idd, frame)) return TRUE;
+    NotifyWindowClosed(frame, type, 2);
+    if (dlg->m_hWnd)
+        dlg->DestroyWindow(); // frees the object
+    else
+        delete dlg;
+    return FALSE;
+}
+
 void NotifyWindowClosed(CMainFrame* frame, int type, int reason) {
     if (Hook()) {
         Hook()(type, reason);

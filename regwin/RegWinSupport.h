@@ -46,6 +46,10 @@ public:
 UINT FocusedChildId(HWND dlg);
 void CenterOnScreen(HWND wnd);
 
+// Creates a modeless window whose registers were read (read TRUE); otherwise, or when the
+// window cannot be made, tells the frame (reason 2) and frees the object.
+BOOL CreateOrFree(CDialog* dlg, BOOL read, UINT idd, CMainFrame* frame, int type);
+
 // Tells the frame that a window of the type closed or could not be created.
 void NotifyWindowClosed(CMainFrame* frame, int type, int reason);
 // Tests observe the notifications instead of a frame; an empty function removes the hook.

@@ -73,10 +73,12 @@ void Chip::RunDma(int ch) {
 
 void Chip::MoveDmaData(int ch) {
     uint32_t base = kChannelBase[ch] / 4;
-    uint32_t pci = regs_[base + 1], local = regs_[base + 2];
-    uint32_t size = regs_[base + 3] & kMaxTransfer;
-    bool toPci = regs_[base + 4] & kDescLocalToPci;
-    for (uint32_t i = 0; i < size; ++i) {
+    MoveBusBytes(regs_[base + 2], regs_[base + 1], regs_[base + 3] & kMaxTransfer,
+                 regs_[base + 4] & kDescLocalToPci);
+}
+
+void Chip::MoveBusBytes(uint32_t local, uint32_t pci, uint32_t count, bool toPci) {
+    for (uint32_t i = 0; i < count; ++i) {
         if (toPci) {
             uint8_t b = 0xFF;
             if (!local_.Read(local + i, &b, 1)) b = 0xFF;

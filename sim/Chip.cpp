@@ -97,6 +97,10 @@ void Chip::Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool loc
         return;
     }
     if (local && WriteDoorbellLocal(pciOffset, value)) return;
+    if (int ch = IopDmaChannel(pciOffset); ch >= 0) {
+        WriteIopDmaCommand(ch, value, byteMask);
+        return;
+    }
     uint32_t& r = regs_[pciOffset / 4];
     if (desc->flags & kRegSetOnWrite) {
         r |= value;

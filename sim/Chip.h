@@ -107,8 +107,9 @@ public:
     uint32_t ReadCpuRegister(int index) const;
     void WriteCpuRegister(int index, uint32_t value);
 
-    // 7420/7440 DMA channels (BridgeDma.cpp). Transfers reach the host memory set here (none:
-    // reads FFh, writes dropped). A held channel keeps running after its start until released.
+    // 7420/7440 DMA channels (BridgeDma.cpp) and IOP730 channels 0 and 1 (IopDma.cpp).
+    // Transfers reach the host memory set here (none: reads FFh, writes dropped). A held channel
+    // keeps running after its start until released.
     void SetHostMemory(HostMemory* host) { host_ = host; }
     void HoldDmaChannel(int channel, bool hold);
     bool DmaRunning(int channel) const;
@@ -129,7 +130,14 @@ private:
     void WriteDmaCommand(uint32_t value, uint32_t byteMask);
     void RunDma(int channel);
     void MoveDmaData(int channel);
+    // Moves bytes between local memory and host memory (local bytes outside the regions read
+    // FFh, writes there are dropped).
+    void MoveBusBytes(uint32_t local, uint32_t pci, uint32_t count, bool toPci);
     uint32_t InterruptStatus(uint32_t stored) const;
+    // IOP730 DMA (IopDma.cpp): the channel whose command/status register is at the offset.
+    int IopDmaChannel(uint32_t pciOffset) const;
+    void WriteIopDmaCommand(int channel, uint32_t value, uint32_t byteMask);
+    void MoveIopDmaData(int channel);
 
     struct DmaChannel {
         bool running = false;

@@ -264,9 +264,9 @@ const RegDesc kIop730Local[] = {
 #define DMA_CHANNEL(base)                                                                          \
     {base + 0x00, 0x00000000, ALL, 0, 0, 0, "DMA Mode"},                                           \
         {base + 0x04, 0x00000010, 0x0000000F, 0, 0, 0, "DMA Command/Status"},                      \
-        {base + 0x08, 0x00000000, ALL, 0, 0, 0, "DMA PCI Address"},                                \
-        {base + 0x0C, 0x00000000, ALL, 0, 0, 0, "DMA Local Address"},                              \
-        {base + 0x10, 0x00000000, ALL, 0, 0, 0, "DMA Transfer Size"},                              \
+        {base + 0x08, 0x00000000, ALL, 0, 0, 0, "DMA Transfer Count"},                             \
+        {base + 0x0C, 0x00000000, ALL, 0, 0, 0, "DMA PCI Address"},                                \
+        {base + 0x10, 0x00000000, ALL, 0, 0, 0, "DMA Local Address"},                              \
         {base + 0x14, 0x00000000, ALL, 0, 0, 0, "DMA Descriptor Pointer"},                         \
         {base + 0x18, 0x00000000, ALL, 0, 0, 0, "DMA Dual Address"}, {                             \
         base + 0x1C, 0x00000000, ALL, 0, 0, 0, "DMA Threshold"                                     \
@@ -275,9 +275,9 @@ const RegDesc kIop730Local[] = {
     DMA_CHANNEL(0x220),
     {0x240, 0x00000000, ALL, 0, 0, 0, "DMA Mode"},
     {0x244, 0x00000010, 0x0000000F, 0, 0, 0, "DMA Command/Status"},
-    {0x248, 0x00000000, ALL, 0, 0, 0, "DMA PCI Address"},
-    {0x24C, 0x00000000, ALL, 0, 0, 0, "DMA Local Address"},
-    {0x250, 0x00000000, ALL, 0, 0, 0, "DMA Transfer Size"},
+    {0x248, 0x00000000, ALL, 0, 0, 0, "DMA Transfer Byte Count"},
+    {0x24C, 0x00000000, ALL, 0, 0, 0, "DMA Source Address"},
+    {0x250, 0x00000000, ALL, 0, 0, 0, "DMA Destination Address"},
 #undef DMA_CHANNEL
 };
 

@@ -9,7 +9,7 @@ const char* const kModifiedQuestion =
 const char* const kCancelWriteFailMessage = "Error: Unable to write to VEK chip registers!";
 
 ApplyWindow::ApplyWindow(const ApplyDesc& desc, const DeviceLink& link, DialogPort& port)
-    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount) {}
+    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount, desc.space) {}
 
 const ApplyReg* ApplyWindow::Find(UINT editId) const {
     for (int i = 0; i < m_desc.regCount; ++i)
@@ -40,8 +40,9 @@ BOOL ApplyWindow::IsHexValid(UINT editId) {
 }
 
 BOOL ApplyWindow::ValidateHexFields() {
-    for (int i = 0; i < m_desc.regCount; ++i) {
-        if (!IsHexValid(m_desc.regs[i].edit)) {
+    int count = m_desc.validateOrder ? m_desc.validateCount : m_desc.regCount;
+    for (int i = 0; i < count; ++i) {
+        if (!IsHexValid(m_desc.validateOrder ? m_desc.validateOrder[i] : m_desc.regs[i].edit)) {
             m_port.Message(kNonHexMessage, kMbOk);
             return FALSE;
         }
@@ -49,13 +50,25 @@ BOOL ApplyWindow::ValidateHexFields() {
     return TRUE;
 }
 
+bool ApplyWindow::IsPending(const ApplyReg& reg) const {
+    if (reg.flags & RE_READ_ONLY) return false;
+    DWORD* word = const_cast<RegisterCache&>(m_cache).Word(reg.offset);
+    return word && GetHexValue(reg.edit) != *word;
+}
+
 BOOL ApplyWindow::WriteRegister(const ApplyReg& reg) {
+    if (!IsPending(reg)) return TRUE;
     DWORD* word = m_cache.Word(reg.offset);
-    if (!word || (reg.flags & RE_READ_ONLY)) return TRUE;
     DWORD value = GetHexValue(reg.edit);
-    if (value == *word) return TRUE;
     CDeviceAccess* access = m_link.Access();
-    if (!access || access->RegisterWrite(m_link.Handle(), reg.offset, value) != TRUE) return FALSE;
+    if (!access) return FALSE;
+    if (m_desc.space == RegSpace::Cpu) {
+        // No read-back: the cache takes the value once the write succeeded.
+        if (access->CpuRegisterWrite(BYTE(reg.offset), value) != TRUE) return FALSE;
+        *word = value;
+        return TRUE;
+    }
+    if (access->RegisterWrite(m_link.Handle(), reg.offset, value) != TRUE) return FALSE;
     DWORD back = 0;
     if (access->RegisterRead(m_link.Handle(), reg.offset, &back) != TRUE) return FALSE;
     *word = back;
@@ -63,9 +76,21 @@ BOOL ApplyWindow::WriteRegister(const ApplyReg& reg) {
 }
 
 BOOL ApplyWindow::WriteRegisters() {
-    for (int i = 0; i < m_desc.regCount; ++i)
-        if (!WriteRegister(m_desc.regs[i])) return FALSE;
-    return TRUE;
+    bool confirmed = !m_desc.confirmQuestion;
+    bool ok = true;
+    for (int i = 0; i < m_desc.regCount && ok; ++i) {
+        const ApplyReg& r = m_desc.regs[i];
+        if (!confirmed && IsPending(r)) {
+            if (m_port.Message(m_desc.confirmQuestion, kMbYesNo | kMbIconStop) != kIdYes)
+                return TRUE;
+            confirmed = true;
+        }
+        ok = WriteRegister(r);
+    }
+    if (ok && m_extras) ok = m_extras->Write();
+    if (ok) return TRUE;
+    if (m_desc.writeFailMessage) m_port.Message(m_desc.writeFailMessage, kMbOk);
+    return FALSE;
 }
 
 BOOL ApplyWindow::IsModified() const {
@@ -75,7 +100,7 @@ BOOL ApplyWindow::IsModified() const {
         if (!HexTextToValue(m_port.GetText(r.edit), 16, &v) || v != m_cache.Value(r.offset))
             return TRUE;
     }
-    return FALSE;
+    return m_extras && m_extras->IsModified();
 }
 
 BOOL ApplyWindow::OnPairCheckClicked(UINT checkId) {

@@ -30,6 +30,24 @@ struct ApplyDesc {
     const char* okWriteFailMessage;
     const char* applyWriteFailMessage;
     const char* refreshReadFailMessage; // null = none
+    // Edits in the order of validation; null = the order of regs.
+    const UINT* validateOrder = nullptr;
+    int validateCount = 0;
+    // The window's own message at the first failed write, before the caller's; null = none.
+    const char* writeFailMessage = nullptr;
+    // Cpu: offsets are CPU register indexes, written without read-back.
+    RegSpace space = RegSpace::Local;
+    // Asked (Yes/No, stop icon) at the first change of each write pass; any answer but Yes
+    // ends the pass with nothing written. Null = no question.
+    const char* confirmQuestion = nullptr;
+};
+
+// Registers a window writes after its table's and counts as changes (command words).
+class ApplyExtras {
+public:
+    virtual ~ApplyExtras() = default;
+    virtual bool IsModified() const = 0;
+    virtual BOOL Write() = 0; // FALSE: the pass fails with the window's messages
 };
 
 extern const char* const kModifiedQuestion;
@@ -53,9 +71,12 @@ public:
     DWORD GetHexValue(UINT editId) const;
     BOOL IsHexValid(UINT editId);
     BOOL ValidateHexFields();
+    // TRUE when the edit holds a value other than its cache word (read-only edits never).
+    bool IsPending(const ApplyReg& reg) const;
     BOOL WriteRegister(const ApplyReg& reg);
     BOOL WriteRegisters();
     BOOL IsModified() const;
+    void SetExtras(ApplyExtras* extras) { m_extras = extras; }
 
     // A click on a paired check rewrites its bit in the edit; leaving the edit sets the check.
     BOOL OnPairCheckClicked(UINT checkId);
@@ -74,6 +95,7 @@ private:
     const DeviceLink& m_link;
     DialogPort& m_port;
     RegisterCache m_cache;
+    ApplyExtras* m_extras = nullptr;
 };
 
 } // namespace regwin

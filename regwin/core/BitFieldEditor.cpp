@@ -190,6 +190,15 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
     return TRUE;
 }
 
+const char* BitFieldEditor::ShowTitle(DialogPort& port, DWORD key) const {
+    const EditorTitle* found = nullptr;
+    for (int i = 0; i < m_desc.titleCount; ++i)
+        if (m_desc.titles[i].key == key) found = &m_desc.titles[i];
+    const char* caption = found && found->caption ? found->caption : "";
+    if (m_desc.captionId) port.SetText(m_desc.captionId, caption);
+    return found ? found->title : "";
+}
+
 BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
     DWORD v = 0;
     if (!Compose(port, &v)) return FALSE;

@@ -95,6 +95,9 @@ struct BitField {
         f.flags |= fl;
         return f;
     }
+    constexpr int Shown() const { return Digits(); }
+    // Characters the edit takes (a field without a limit counts its digits).
+    constexpr int Limit() const { return limit ? limit : Digits(); }
 };
 
 constexpr BitField CheckBit(UINT id, uint8_t bit) {
@@ -114,14 +117,34 @@ enum class HexTest : uint8_t {
     MessageUnlessEmpty, // in order: the message for a non-hex text, an empty one silently
 };
 
+// A numeric field whose edit takes `limit` characters (0 = as many as the field has digits),
+// shown with at least `shown` digits (0 = its digits).
+constexpr BitField HexEdit(UINT id, uint8_t lsb, uint8_t width, uint8_t shown = 0,
+                           uint8_t limit = 0) {
+    BitField f{id, FieldKind::Hex, lsb, width};
+    f.digits = shown;
+    f.limit = limit ? limit : uint8_t((width + 3) / 4);
+    return f;
+}
+
+// The title and caption an editor takes for a key (a kind number or a register offset).
+struct EditorTitle {
+    DWORD key;
+    const char* title;
+    const char* caption; // null = none
+};
+
 struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
-    DWORD liveOffset;                      // register written in live mode
-    const char* failMessage;               // live write failure
-    const char* failCaption;               // null = the program's title
-    bool stayOnFail;                       // TRUE: the editor stays open after a failed live write
+    DWORD liveOffset;                    // register written in live mode
+    const char* failMessage;             // live write failure
+    const char* failCaption;             // null = the program's title
+    bool stayOnFail;                     // TRUE: the editor stays open after a failed live write
+    const EditorTitle* titles = nullptr; // by key; a key not listed: empty title and caption
+    int titleCount = 0;
+    UINT captionId = 0;                    // the static that shows the caption, 0 = none
     const char* badValueMessage = nullptr; // a FieldTest::Octal field that fails
 };
 
@@ -145,6 +168,9 @@ public:
     BOOL Click(DialogPort& port, UINT id, int mode);
     // The member of a check (its checked state) or numeric field (its value).
     DWORD Member(UINT id) const;
+
+    // Sets the caption static for the key and returns the title ("" for a key not listed).
+    const char* ShowTitle(DialogPort& port, DWORD key) const;
 
     // Hex tests, then the composed value; FALSE leaves the editor open (focus on the edit).
     BOOL Compose(DialogPort& port, DWORD* value);

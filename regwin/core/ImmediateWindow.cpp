@@ -13,7 +13,8 @@ DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry) {
 ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
     : m_desc(desc), m_link(link), m_port(port),
-      m_cache(desc.blocks, desc.blockCount, desc.configSpace) {}
+      m_cache(desc.blocks, desc.blockCount, desc.configSpace ? RegSpace::Config : RegSpace::Local) {
+}
 
 const RegEdit* ImmediateWindow::Find(UINT editId) const {
     for (int i = 0; i < m_desc.regCount; ++i)

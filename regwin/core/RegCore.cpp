@@ -33,8 +33,8 @@ CString FormatHex(DWORD value, int digits) {
     return CString(buf);
 }
 
-RegisterCache::RegisterCache(const ReadBlock* blocks, int count, bool configSpace)
-    : m_blocks(blocks), m_count(count), m_bConfig(configSpace) {
+RegisterCache::RegisterCache(const ReadBlock* blocks, int count, RegSpace space)
+    : m_blocks(blocks), m_count(count), m_space(space) {
     size_t words = 0;
     for (int i = 0; i < count; ++i)
         words += blocks[i].bytes / 4;
@@ -44,7 +44,7 @@ RegisterCache::RegisterCache(const ReadBlock* blocks, int count, bool configSpac
 BOOL RegisterCache::Read(const DeviceLink& link) {
     CDeviceAccess* access = link.Access();
     if (!access) return FALSE;
-    if (m_bConfig) {
+    if (m_space == RegSpace::Config) {
         std::vector<DWORD> block(kConfigDwords, 0);
         if (access->PciConfigReadAll(link.Bus(), link.Slot(), block.data()) != TRUE) return FALSE;
         block.resize(std::min(block.size(), m_words.size()));
@@ -55,10 +55,16 @@ BOOL RegisterCache::Read(const DeviceLink& link) {
     std::vector<DWORD> fresh(m_words.size(), 0);
     size_t at = 0;
     for (int i = 0; i < m_count; ++i) {
-        if (access->RegisterReadAll(link.Handle(), m_blocks[i].start, m_blocks[i].bytes,
-                                    fresh.data() + at) != TRUE)
+        const ReadBlock& b = m_blocks[i];
+        if (m_space == RegSpace::Cpu) {
+            for (int n = 0; n < b.bytes / 4; ++n)
+                if (access->CpuRegisterRead(BYTE(b.start + n), &fresh[at + size_t(n)]) != TRUE)
+                    return FALSE;
+        } else if (access->RegisterReadAll(link.Handle(), b.start, b.bytes, fresh.data() + at) !=
+                   TRUE) {
             return FALSE;
-        at += m_blocks[i].bytes / 4;
+        }
+        at += b.bytes / 4;
     }
     m_words.swap(fresh);
     return TRUE;
@@ -68,8 +74,13 @@ DWORD* RegisterCache::Word(DWORD offset) {
     size_t at = 0;
     for (int i = 0; i < m_count; ++i) {
         const ReadBlock& b = m_blocks[i];
-        if (offset >= b.start && offset < DWORD(b.start) + b.bytes && (offset - b.start) % 4 == 0)
+        if (m_space == RegSpace::Cpu) {
+            if (offset >= b.start && offset < DWORD(b.start) + b.bytes / 4)
+                return &m_words[at + (offset - b.start)];
+        } else if (offset >= b.start && offset < DWORD(b.start) + b.bytes &&
+                   (offset - b.start) % 4 == 0) {
             return &m_words[at + (offset - b.start) / 4];
+        }
         at += b.bytes / 4;
     }
     return nullptr;

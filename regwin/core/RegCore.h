@@ -47,6 +47,8 @@ public:
 // Message-box flags the engines pass on (the values of the system's box).
 constexpr UINT kMbOk = 0x0;
 constexpr UINT kMbYesNoCancel = 0x3;
+constexpr UINT kMbYesNo = 0x4;
+constexpr UINT kMbIconStop = 0x10;
 constexpr UINT kMbIconQuestion = 0x20;
 constexpr UINT kMbIconExclamation = 0x30;
 constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
@@ -60,6 +62,11 @@ BOOL HexPrefixValue(const char* text, DWORD* value);
 BOOL WholeHexValue(const char* text, DWORD* value);
 // "%08X" and friends.
 CString FormatHex(DWORD value, int digits);
+
+// The number of rows of a table.
+template <class T, int N> constexpr int CountOf(const T (&)[N]) {
+    return N;
+}
 
 enum RegEditFlags : uint8_t {
     RE_READ_ONLY = 1,      // a read-only edit: shown from the cache, never written
@@ -76,7 +83,13 @@ enum RegEditFlags : uint8_t {
 // Dwords a configuration read-all may fill: callers pass a zero-filled buffer of this size.
 constexpr int kConfigDwords = 64;
 
-// One block of consecutive registers, read with one read-all call.
+// Where a window's registers live: the chip's local register space (offsets, read-all per
+// block), the embedded CPU's registers (indexes, one read per register) or the configuration
+// space of the device's bus and slot.
+enum class RegSpace : uint8_t { Local, Cpu, Config };
+
+// One block of consecutive registers, read with one read-all call. In the CPU space a block
+// holds bytes/4 registers whose indexes count up from start.
 struct ReadBlock {
     uint16_t start;
     uint16_t bytes;
@@ -87,11 +100,11 @@ struct ReadBlock {
 // slot into a zero-filled buffer of kConfigDwords, of which the block keeps its words.
 class RegisterCache {
 public:
-    RegisterCache(const ReadBlock* blocks, int count, bool configSpace = false);
+    RegisterCache(const ReadBlock* blocks, int count, RegSpace space = RegSpace::Local);
     // Reads every block in order; stops with FALSE at the first failing call (or without a
     // device). The cache keeps what it held before when any block fails.
     BOOL Read(const DeviceLink& link);
-    // The cache word of a register offset, null for an offset outside the blocks.
+    // The cache word of a register offset (CPU space: index), null outside the blocks.
     DWORD* Word(DWORD offset);
     DWORD Value(DWORD offset) const;
     int Blocks() const { return m_count; }
@@ -99,7 +112,7 @@ public:
 private:
     const ReadBlock* m_blocks;
     int m_count;
-    bool m_bConfig;
+    RegSpace m_space;
     std::vector<DWORD> m_words;
 };
 

@@ -65,6 +65,9 @@ const EditorDesc kPmCapabilitiesEditor = {
     nullptr,
     nullptr,
     false,
+    nullptr,
+    0,
+    0,
     kIncorrectValueMessage,
 };
 

@@ -13,7 +13,7 @@
 namespace regtest {
 
 struct Call {
-    std::string op; // "ReadAll", "Read", "Write", "CfgReadAll", "CfgWrite"
+    std::string op; // "ReadAll", "Read", "Write", "CfgReadAll", "CfgWrite", "CpuRead", "CpuWrite"
     DWORD offset;
     DWORD value; // byte count for ReadAll, bus << 8 | slot for CfgReadAll
     bool operator==(const Call& o) const {
@@ -29,6 +29,7 @@ public:
     DWORD cfgDwords = 21;
     DWORD bus = 0, slot = 0;         // the configuration calls seen last
     std::map<DWORD, DWORD> readOnly; // bits a write leaves as they are
+    std::map<DWORD, DWORD> cpu;      // CPU registers by index
     std::vector<Call> log;
     // Failing calls: op + offset (offset ~0u = any offset), each fails `count` times.
     struct Failure {
@@ -41,10 +42,10 @@ public:
     void Fail(const std::string& op, DWORD offset = ~0u, int count = 1000000) {
         failures.push_back({op, offset, count});
     }
-    std::vector<Call> Writes() const {
+    std::vector<Call> Writes(const std::string& op = "Write") const {
         std::vector<Call> w;
         for (const Call& c : log)
-            if (c.op == "Write") w.push_back(c);
+            if (c.op == op) w.push_back(c);
         return w;
     }
     int Count(const std::string& op) const {
@@ -90,6 +91,18 @@ public:
         cfg[offset] = *value;
         return TRUE;
     }
+    BOOL CpuRegisterRead(BYTE index, DWORD* value) override {
+        log.push_back({"CpuRead", index, 0});
+        if (Failing("CpuRead", index)) return FALSE;
+        *value = cpu[index];
+        return TRUE;
+    }
+    BOOL CpuRegisterWrite(BYTE index, DWORD value) override {
+        log.push_back({"CpuWrite", index, value});
+        if (Failing("CpuWrite", index)) return FALSE;
+        cpu[index] = value;
+        return TRUE;
+    }
 
 private:
     bool Failing(const std::string& op, DWORD offset) {
@@ -122,6 +135,7 @@ public:
     std::map<UINT, BOOL> checks;
     std::map<UINT, int> limits;
     std::vector<std::string> messages;
+    std::vector<UINT> types;  // the flags of each message box
     std::vector<int> answers; // answers to the next message boxes, IDOK when none
     std::set<UINT> flat;      // check boxes drawn flat
     UINT focus = 0;
@@ -145,8 +159,9 @@ public:
         focus = id;
         selected = selectAll;
     }
-    int Message(const char* text, UINT, const char* = nullptr) override {
+    int Message(const char* text, UINT type, const char* = nullptr) override {
         messages.push_back(text);
+        types.push_back(type);
         if (answers.empty()) return regwin::kIdOk;
         int a = answers.front();
         answers.erase(answers.begin());

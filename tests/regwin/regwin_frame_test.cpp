@@ -31,7 +31,8 @@ class FrameOpensWindow : public frametest::FrameTest {
 protected:
     void TearDown() override {
         for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE), int(WT_7420_PCI_CONFIG),
-                      int(WT_7440_PCI_CONFIG)})
+                      int(WT_7440_PCI_CONFIG), int(WT_IOP730_DMA), int(WT_IOP730_LOCAL_CONFIG),
+                      int(WT_IOP730_CPU)})
             if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
@@ -216,6 +217,47 @@ TEST_F(FrameOpensWindow, BridgeDmaAndRunTimeWindowsOpenFromMenusAndToolbars) {
         theApp.m_hDevice = 0;
         theApp.m_FoundDevices.RemoveAll();
     }
+}
+
+TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenDmaAndLocalConfigurationButNotTheCpuInPciMode) {
+    UseBoard("board iop730\n");
+    struct Case {
+        const char* item;
+        UINT command;
+        int type;
+        const char* title;
+        Lines reads;
+    } cases[] = {
+        {"&DMA", ID_IOP730_DMA, WT_IOP730_DMA, "DMA Registers", {"RegisterReadAll 200 54"}},
+        {"&Local Configuration",
+         ID_IOP730_LOCAL_CONFIG,
+         WT_IOP730_LOCAL_CONFIG,
+         "Local Configuration Registers",
+         {"RegisterReadAll 80 1C", "RegisterReadAll A0 18", "RegisterReadAll C0 30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_EQ(ChipMenuCommand(c.item), c.command);
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(Title(w), c.title);
+        EXPECT_EQ(RegisterCalls(), c.reads);
+        simlog::Clear();
+        ClickToolbar(c.command); // the open one comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+        Press(w, IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
+    }
+    // The CPU registers are reached over the serial link only.
+    ASSERT_EQ(ChipMenuCommand("&IOP730 CPU"), UINT(ID_IOP730_CPU));
+    EXPECT_FALSE(Enabled(ID_IOP730_CPU));
+    HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
+    frame->SendMessage(WM_INITMENUPOPUP, WPARAM(chip), 2);
+    EXPECT_TRUE(::GetMenuState(chip, ID_IOP730_CPU, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 // Closing the frame (File -> Exit, the close box) puts pending edits of an open apply-style

@@ -1,0 +1,329 @@
+// The IOP730 DMA, Local Configuration and CPU windows and their editors as a user drives
+// them, on the simulated IOP730: what reaches the chip is read from the simulator's log.
+#include "RegWindowFixture.h"
+
+#include "CIop730CpuDlg.h"
+#include "CIop730DmaDlg.h"
+#include "CIop730LocalConfigDlg.h"
+
+namespace {
+
+using namespace regtest;
+
+template <class Dlg> class IopWindow : public RegWindow {
+protected:
+    void Open() {
+        simlog::Clear();
+        dlg = new Dlg(nullptr);
+        ASSERT_TRUE(dlg->Create());
+        hwnd = dlg->m_hWnd;
+        ::ShowWindow(hwnd, SW_SHOW);
+        guitest::Pump(50);
+    }
+    // The window as the user sees it: painted, and within the screen.
+    void Shot(const char* name) {
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        guitest::Pump(200);
+        RECT r{};
+        ::GetWindowRect(hwnd, &r);
+        EXPECT_LE(r.right - r.left, ::GetSystemMetrics(SM_CXSCREEN)) << name;
+        EXPECT_LE(r.bottom - r.top, ::GetSystemMetrics(SM_CYSCREEN)) << name;
+        guitest::Screenshot(hwnd, name);
+    }
+    // Opens the editor of the button and hands it to the user; what the user saw of the
+    // window meanwhile: FALSE when it stayed enabled.
+    bool EditWith(int button, const char* title, std::function<void(HWND)> user) {
+        bool disabled = false;
+        OnModal(title, [&](HWND ed) {
+            disabled = !::IsWindowEnabled(hwnd);
+            user(ed);
+        });
+        Click(button);
+        return disabled;
+    }
+    std::string WindowTitle(HWND w) const {
+        char t[128] = "";
+        ::GetWindowTextA(w, t, sizeof t);
+        return t;
+    }
+    Dlg* dlg = nullptr;
+};
+
+void PressOk(HWND ed) {
+    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+void PressCancel(HWND ed) {
+    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// ------------------------------------------------------------------- Local Configuration
+
+using LocalConfig = IopWindow<CIop730LocalConfigDlg>;
+
+TEST_F(LocalConfig, OpensWithItsThreeReadsAndNothingClipped) {
+    Use("board iop730\n");
+    Poke(0x88, 0x8000);
+    Poke(0xAC, 0xFFF80000);
+    Poke(0xB4, 0x1);
+    Open();
+    EXPECT_EQ(RegisterCalls(),
+              (Lines{"RegisterReadAll 80 1C", "RegisterReadAll A0 18", "RegisterReadAll C0 30"}));
+    EXPECT_EQ(WindowTitle(hwnd), "Local Configuration Registers");
+    EXPECT_EQ(Text(IDC_ILC_R88), "00008000");
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_ILC_TIMEOUT_ENABLE), UINT(BST_CHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_ILC_SPACE1_ENABLE), UINT(BST_UNCHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_ILC_SPACE2_ENABLE), UINT(BST_CHECKED));
+    EXPECT_EQ(::SendMessageA(Item(IDC_ILC_REC), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_local_config");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot;
+    } editors[] = {
+        {IDC_ILC_DEV_INIT, "Device Initialization", "regwin_iop730_dev_init"},
+        {IDC_ILC_LBUS_CTRL, "Local Bus Control", "regwin_iop730_local_bus_ctrl"},
+        {IDC_ILC_LBUS_TIMERS, "Local Bus Timers", "regwin_iop730_local_bus_timers"},
+        {IDC_ILC_ARBITRATION, "Local/DMA Arbitration", "regwin_iop730_arbitration"},
+        {IDC_ILC_ENDIAN, "Big / Little Endian", "regwin_iop730_endian"},
+        {IDC_ILC_PCI_BUS_CTRL, "PCI Bus Control", "regwin_iop730_pci_bus_ctrl"},
+        {IDC_ILC_PCI_REMAP, "PCI Remap Register for DM to PCI", "regwin_iop730_pci_remap"},
+        {IDC_ILC_SPACE1_DETAILS, "Local Space 1 Range Register", "regwin_addr_space_kind1"},
+        {IDC_ILC_SPACE2_DETAILS, "Local Space 2 Range Register", "regwin_addr_space_kind2"},
+    };
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        HWND owner = nullptr;
+        bool disabled = EditWith(e.button, e.title, [&](HWND ed) {
+            clipped = ClippedControls(ed);
+            owner = ::GetWindow(ed, GW_OWNER);
+            guitest::Screenshot(ed, e.shot);
+            PressCancel(ed);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+        EXPECT_EQ(owner, hwnd) << e.title;
+        EXPECT_TRUE(::IsWindowEnabled(hwnd)) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls().size(), 3u); // editors read and write nothing
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{21, 2}}));
+}
+
+TEST_F(LocalConfig, AnEditorsValueGoesIntoItsEditAndIsWrittenAtApply) {
+    Use("board iop730\n");
+    Poke(0x98, 0x000F0000);
+    Open();
+    simlog::Clear();
+    bool disabled = EditWith(IDC_ILC_PCI_BUS_CTRL, "PCI Bus Control", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_IPB_BIT16), BM_CLICK, 0, 0); // clear bit 16
+        ::SetDlgItemTextA(ed, IDC_IPB_RETRY_DELAY, "A");
+        PressOk(ed);
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(Text(IDC_ILC_R98), "A00E0000");
+    EXPECT_TRUE(RegisterCalls().empty());
+
+    // The address-space editor, centred over the window, keeps the type bits 11.
+    Type(IDC_ILC_RA8, "FFF00006");
+    RECT win{}, ed{};
+    ::GetWindowRect(hwnd, &win);
+    std::string caption;
+    EditWith(IDC_ILC_SPACE1_DETAILS, "Local Space 1 Range Register", [&](HWND h) {
+        ::GetWindowRect(h, &ed);
+        caption = guitest::ItemText(h, IDC_ASP_CAPTION);
+        ::SendMessageA(::GetDlgItem(h, IDC_ASP_MEMORY_SPACE), BM_CLICK, 0, 0);
+        PressOk(h);
+    });
+    EXPECT_EQ(caption, "Local Space 1 Range");
+    EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2);
+    EXPECT_EQ(Text(IDC_ILC_RA8), "FFF00007");
+
+    simlog::Clear();
+    Click(IDC_ILC_APPLY);
+    EXPECT_EQ(RegisterCalls(), (Lines{"RegisterWrite 98 A00E0000", "RegisterRead 98 = A00E0000",
+                                      "RegisterWrite A8 FFF00007", "RegisterRead A8 = FFF00007"}));
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{21, 2}}));
+}
+
+TEST_F(LocalConfig, EnterIsCancelAndAsksWithAPendingEdit) {
+    Use("board iop730\n");
+    Poke(0xB4, 0x0);
+    Open();
+    ::SendMessageA(Item(IDC_ILC_SPACE2_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    EXPECT_EQ(Text(IDC_ILC_RB4), "00000001");
+    boxes.Answer(IDCANCEL);
+    PressEnter(IDC_ILC_RC4);
+    EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_EQ(Boxes(), Lines{regwin::kModifiedQuestion});
+    boxes.Answer(IDYES);
+    PressEnter(IDC_ILC_RC4); // clears the log first
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(RegisterCalls(), (Lines{"RegisterWrite B4 00000001", "RegisterRead B4 = 00000001"}));
+    EXPECT_EQ(closed, (std::vector<Closed>{{21, 2}}));
+}
+
+TEST_F(LocalConfig, AFailingThirdBlockMeansNoWindow) {
+    Use("board iop730\n");
+    VekSimInjectStatusAfter("RegisterReadAll", 2, ApiFailed, 1);
+    simlog::Clear();
+    auto* d = new CIop730LocalConfigDlg(nullptr);
+    EXPECT_FALSE(d->Create());
+    EXPECT_EQ(RegisterCalls().size(), 3u);
+    EXPECT_EQ(closed, (std::vector<Closed>{{21, 2}}));
+    EXPECT_EQ(guitest::WaitForWindow("Local Configuration Registers", 50), nullptr);
+}
+
+// ------------------------------------------------------------------------------------ DMA
+
+using Dma = IopWindow<CIop730DmaDlg>;
+
+TEST_F(Dma, OpensWithOneReadAndNothingClipped) {
+    Use("board iop730\n");
+    Poke(0x224, 0x1);
+    Open();
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 200 54"});
+    EXPECT_EQ(WindowTitle(hwnd), "DMA Registers");
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH1_ENABLE), UINT(BST_CHECKED));
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH0_ENABLE), UINT(BST_UNCHECKED));
+    EXPECT_EQ(::SendMessageA(Item(IDC_IDMA_R20C), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_dma");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot;
+    } editors[] = {
+        {IDC_IDMA_MODE0_DETAILS, "DMA Mode Register", "regwin_iop730_dma_mode"},
+        {IDC_IDMA_MODE2_DETAILS, "DMA Channel 2 Mode", "regwin_iop730_dma_ch2_mode"},
+        {IDC_IDMA_THR1_DETAILS, "CH1 Threshold", "regwin_iop730_dma_threshold"},
+    };
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        bool disabled = EditWith(e.button, e.title, [&](HWND ed) {
+            clipped = ClippedControls(ed);
+            guitest::Screenshot(ed, e.shot);
+            PressCancel(ed);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 200 54"});
+    Click(IDC_IDMA_CANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
+}
+
+TEST_F(Dma, EnterAndEscapeAreCancel) {
+    Use("board iop730\n");
+    Open();
+    Type(IDC_IDMA_R210, "1000");
+    boxes.Answer(IDCANCEL);
+    PressEnter(IDC_IDMA_R210);
+    EXPECT_TRUE(::IsWindow(hwnd));
+    boxes.Answer(IDNO);
+    ::PostMessageA(Item(IDC_IDMA_R210), WM_KEYDOWN, VK_ESCAPE, 0);
+    guitest::Pump(60);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(Boxes(), (Lines{regwin::kModifiedQuestion, regwin::kModifiedQuestion}));
+    EXPECT_TRUE(RegisterCalls().empty());
+}
+
+TEST_F(Dma, ThresholdEditorKeepsTheUpperHalfAndEnableWritesItsWord) {
+    Use("board iop730\n");
+    Poke(0x204, 0x1); // read back with Done (bit 4) set: an idle channel
+    Open();
+    Type(IDC_IDMA_R21C, "ABCD1234");
+    std::string title;
+    EditWith(IDC_IDMA_THR0_DETAILS, "CH0 Threshold", [&](HWND ed) {
+        char t[64] = "";
+        ::GetWindowTextA(ed, t, sizeof t);
+        title = t;
+        ::SetDlgItemTextA(ed, IDC_DTH_NIB0, "F");
+        PressOk(ed);
+    });
+    EXPECT_EQ(title, "CH0 Threshold");
+    EXPECT_EQ(Text(IDC_IDMA_R21C), "ABCD123F");
+
+    ::SendMessageA(Item(IDC_IDMA_CH0_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    simlog::Clear();
+    Click(IDC_IDMA_APPLY);
+    Lines calls = RegisterCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "RegisterWrite 21C ABCD123F");
+    EXPECT_EQ(calls[2], "RegisterWrite 204 00000010");
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH0_ENABLE), UINT(BST_UNCHECKED));
+    Click(IDOK);
+    EXPECT_EQ(closed, (std::vector<Closed>{{20, 1}}));
+}
+
+TEST_F(Dma, DescriptorPointerEditorWritesItsRegisterItself) {
+    Use("board iop730\n");
+    Poke(0x234, 0x00001000);
+    Open();
+    simlog::Clear();
+    bool disabled = EditWith(IDC_IDMA_DESC1_DETAILS, "Descriptor Pointer", [&](HWND ed) {
+        guitest::Screenshot(ed, "regwin_iop730_desc_ptr");
+        PressOk(ed);
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterWrite 234 00001000"});
+    EXPECT_EQ(Text(IDC_IDMA_R234), "00001000");
+    EXPECT_EQ(dlg->CachedValue(0x234), 0x00001000u);
+    Click(IDC_IDMA_CANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
+}
+
+TEST_F(Dma, ChannelTwoStartCopiesMemoryAndClearInterruptClearsItsStatus) {
+    Use("board iop730\n");
+    const char src[] = "channel two copy";
+    ASSERT_EQ(VekBusIopWrite(theApp.m_hDevice, 0, 0x1000, 1, src, 16, VekAccess8Bit),
+              U32(ApiSuccess));
+    Open();
+    Type(IDC_IDMA_R240, "00002000"); // done interrupt enable
+    Type(IDC_IDMA_R248, "10");
+    Type(IDC_IDMA_R24C, "1000");
+    Type(IDC_IDMA_R250, "3000");
+    ::SendMessageA(Item(IDC_IDMA_CH2_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    simlog::Clear();
+    Click(IDC_IDMA_CH2_START);
+    Lines calls = RegisterCalls();
+    ASSERT_GE(calls.size(), 10u);
+    EXPECT_EQ(calls[8], "RegisterWrite 244 00000013"); // the four registers, then the start
+    EXPECT_EQ(calls.back(), "RegisterReadAll 200 54"); // then the refresh
+    char copied[17] = "";
+    ASSERT_EQ(VekBusIopRead(theApp.m_hDevice, 0, 0x3000, 1, copied, 16, VekAccess8Bit),
+              U32(ApiSuccess));
+    EXPECT_STREQ(copied, src);
+    U32 status = 0;
+    EXPECT_EQ(VekRegisterRead(theApp.m_hDevice, 0x1B0, &status) & 0x700u, 0x400u);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IDMA_CH2_DONE), UINT(BST_CHECKED));
+    EXPECT_EQ(Text(IDC_IDMA_R248), "00000010");
+
+    Click(IDC_IDMA_CH2_CLEAR);
+    EXPECT_EQ(VekRegisterRead(theApp.m_hDevice, 0x1B0, &status) & 0x700u, 0u);
+    EXPECT_TRUE(boxes.calls.empty());
+    simlog::Clear();
+    Click(IDOK); // nothing changed since the refresh: nothing written
+    EXPECT_TRUE(RegisterCalls().empty());
+}
+
+// ------------------------------------------------------------------------------------ CPU
+
+TEST_F(RegWindow, CpuWindowDoesNotOpenInPciMode) {
+    Use("board iop730\n");
+    simlog::Clear();
+    auto* d = new CIop730CpuDlg(nullptr);
+    EXPECT_FALSE(d->Create());
+    EXPECT_EQ(closed, (std::vector<Closed>{{23, 2}}));
+    EXPECT_EQ(guitest::WaitForWindow("IOP730 CPU Registers", 50), nullptr);
+}
+
+} // namespace
