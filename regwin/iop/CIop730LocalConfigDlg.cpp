@@ -1,5 +1,6 @@
 #include "CIop730LocalConfigDlg.h"
 
+#include "C7420DmConfigDlg.h"
 #include "CAddrSpaceDlg.h"
 #include "Iop730LocalConfigEditors.h"
 #include "Iop730LocalConfigTables.h"
@@ -13,6 +14,7 @@ ON_BN_CLICKED(IDC_ILC_ARBITRATION, &CIop730LocalConfigDlg::OnArbitration)
 ON_BN_CLICKED(IDC_ILC_ENDIAN, &CIop730LocalConfigDlg::OnEndian)
 ON_BN_CLICKED(IDC_ILC_PCI_BUS_CTRL, &CIop730LocalConfigDlg::OnPciBusCtrl)
 ON_BN_CLICKED(IDC_ILC_PCI_REMAP, &CIop730LocalConfigDlg::OnPciRemap)
+ON_BN_CLICKED(IDC_ILC_DM_CONFIG, &CIop730LocalConfigDlg::OnDmConfig)
 ON_BN_CLICKED(IDC_ILC_SPACE1_DETAILS, &CIop730LocalConfigDlg::OnSpace1Details)
 ON_BN_CLICKED(IDC_ILC_SPACE2_DETAILS, &CIop730LocalConfigDlg::OnSpace2Details)
 ON_BN_CLICKED(IDC_ILC_APPLY, &CIop730LocalConfigDlg::OnApply)
@@ -49,8 +51,6 @@ BOOL CIop730LocalConfigDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_regs.LimitEdits();
     ShowRegisters();
-    // The direct-master configuration editor is not part of this window yet.
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_ILC_DM_CONFIG), FALSE);
     return TRUE;
 }
 
@@ -102,6 +102,13 @@ void CIop730LocalConfigDlg::OnPciBusCtrl() {
 
 void CIop730LocalConfigDlg::OnPciRemap() {
     Edit<CIop730PciRemapDlg>(IDC_ILC_RD0);
+}
+
+// The bridges' direct-master configuration editor, value-only, with its Details button as parent.
+void CIop730LocalConfigDlg::OnDmConfig() {
+    C7420DmConfigDlg dlg(CWnd::FromHandle(::GetDlgItem(m_hWnd, IDC_ILC_DM_CONFIG)), TRUE);
+    if (dlg.EditValue(GetHexValue(IDC_ILC_RDC)) == IDOK)
+        m_regs.SetEditValue(IDC_ILC_RDC, dlg.m_dwValue);
 }
 
 void CIop730LocalConfigDlg::OnSpace1Details() {

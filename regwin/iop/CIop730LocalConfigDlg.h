@@ -44,6 +44,7 @@ protected:
     void OnPciRemap();
     void OnSpace1Details();
     void OnSpace2Details();
+    void OnDmConfig();
     void OnApply();
     void OnRefresh();
     void Close(int reason);

@@ -141,6 +141,18 @@ TEST_F(LocalConfig, AnEditorsValueGoesIntoItsEditAndIsWrittenAtApply) {
     EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2);
     EXPECT_EQ(Text(IDC_ILC_RA8), "FFF00007");
 
+    // The direct-master configuration editor changes only the DCh field, value-only.
+    const std::string dc = Text(IDC_ILC_RDC);
+    Type(IDC_ILC_RDC, "00000000");
+    EditWith(IDC_ILC_DM_CONFIG, "DM Config/IO", [&](HWND h) {
+        ::SendMessageA(::GetDlgItem(h, IDC_DMC_TYPE1), BM_CLICK, 0, 0);
+        ::SetDlgItemTextA(h, IDC_DMC_FUNCTION, "5");
+        PressOk(h);
+    });
+    EXPECT_EQ(Text(IDC_ILC_RDC), "00000501");
+    EXPECT_TRUE(RegisterCalls().empty());
+    Type(IDC_ILC_RDC, dc.c_str());
+
     simlog::Clear();
     Click(IDC_ILC_APPLY);
     EXPECT_EQ(RegisterCalls(), (Lines{"RegisterWrite 98 A00E0000", "RegisterRead 98 = A00E0000",
