@@ -32,11 +32,11 @@ enum FlashDeviceNumber : uint32_t {
 uint32_t DefaultFlashDevice(uint32_t deviceId);
 
 struct IopFirmwareKnobs {
-    uint32_t readyPolls = 2;      // polls of mailbox 6 before READY
-    bool neverReady = false;      // READY never comes
-    uint32_t donePolls = 1;       // polls of mailbox 6 before DONE
+    uint32_t readyPolls = 2; // polls of mailbox 6 before READY
+    bool neverReady = false; // READY never comes
+    uint32_t donePolls = 1;  // polls of mailbox 6 before DONE
     bool doorbellNeverTaken = false;
-    uint32_t errorStatus = 0;     // non-zero: every FLASH job reports it
+    uint32_t errorStatus = 0; // non-zero: every FLASH job reports it
 };
 
 struct IopFlashJob {

@@ -1,6 +1,6 @@
 // The host's mailbox protocol against the simulated boards' monitor program, over the
 // simulated VekApi, on a fake clock.
-#include "IopProtocol.h"
+#include "IopVekLink.h"
 
 #include "AppTypes.h"
 #include "VekApi.h"
@@ -124,8 +124,8 @@ TEST_F(IopProtocol, ReadyWaitCountsPollsOnEveryChipWithMailboxes) {
         BOOL ok;
         DWORD ms;
     } cases[] = {
-        {&kIop730, 2, false, TRUE, 400},     {&k7440, 41, false, TRUE, 8200},
-        {&k7420, 41, false, TRUE, 8200},     {&kIop730, 42, false, FALSE, 8200},
+        {&kIop730, 2, false, TRUE, 400}, {&k7440, 41, false, TRUE, 8200},
+        {&k7420, 41, false, TRUE, 8200}, {&kIop730, 42, false, FALSE, 8200},
         {&k7440, 1, true, FALSE, 8200},
     };
     for (const Case& c : cases) {
@@ -248,8 +248,8 @@ TEST_F(IopProtocol, FlashJobFailures) {
     } cases[] = {
         {"doorbellNeverTaken", 1, FLASH_AT49LV040,
          "ERROR: IOP does not support local FLASH programming", true},
-        {"errorStatus", 7, FLASH_AT49LV040,
-         "ERROR: IOP reported an error while programming FLASH", false},
+        {"errorStatus", 7, FLASH_AT49LV040, "ERROR: IOP reported an error while programming FLASH",
+         false},
         {"errorStatus", 0, FLASH_AM29F040, "ERROR: IOP reported an error while programming FLASH",
          false},
     };
