@@ -1,5 +1,6 @@
 // The host's mailbox protocol against the simulated boards' monitor program, over the
 // simulated VekApi, on a fake clock.
+#include "IopDownload.h"
 #include "IopVekLink.h"
 
 #include "AppTypes.h"
@@ -279,6 +280,54 @@ TEST_F(IopProtocol, FlashJobFailures) {
     std::vector<BYTE> back(16);
     EXPECT_FALSE(IopFlashRead(*link, window, back.data(), 16, 0));
     EXPECT_TRUE(window.Has("ERROR: IOP does not support local FLASH read"));
+}
+
+TEST_F(IopProtocol, DownloadImageTakesThePathOfModeTargetAndAccess) {
+    Open(kIop730);
+    DownloadContext ctx;
+    ctx.mode = LinkMode::Pci;
+    ctx.chipType = CHIP_IOP730;
+    ctx.boardType = BOARD_IOP730_TVB;
+    ctx.flashAccess = FLASH_ACCESS_IOP;
+    ctx.flashDevice = FLASH_AT49LV040;
+    ctx.pci = link.get();
+    ctx.window = &window;
+    std::vector<BYTE> image = Pattern(0x800, 4);
+    ASSERT_TRUE(DownloadImage(ctx, image.data(), 0x800, 0, 0x4000, 0x4010, 1));
+    EXPECT_EQ(1u, Report().started);
+    EXPECT_EQ(0x4010u, Report().entry);
+    EXPECT_EQ(image, ReadLocal(0x4000, 0x800));
+
+    ASSERT_TRUE(DownloadImage(ctx, image.data(), 0x800, 0x8000, 0, 0, 2));
+    EXPECT_EQ(image, ReadLocal(kIop730.flashBase + 0x8000, 0x800));
+    EXPECT_TRUE(window.Has("IOP should now be resetting...\n"));
+
+    // Too large for the board: refused before anything is written.
+    VekSimIopSet(target.bus, target.slot, "clearReports", 0);
+    ctx.boardType = BOARD_7420_TVB_SH3;
+    std::vector<BYTE> big(0x40001, 0x11);
+    EXPECT_FALSE(DownloadImage(ctx, big.data(), DWORD(big.size()), 0, 0, 0, 2));
+    EXPECT_TRUE(window.Has("ERROR: Image (256kb) exceeds FLASH size(256kb)"));
+    EXPECT_EQ(0u, Report().jobCode);
+
+    ctx.boardType = BOARD_IOP730_TVB;
+    ctx.flashAccess = FLASH_ACCESS_NONE;
+    EXPECT_FALSE(DownloadImage(ctx, image.data(), 0x800, 0, 0, 0, 2));
+    EXPECT_TRUE(window.Has("ERROR: Unsupported Flash Access Method - operation aborted."));
+
+    // A cancelled host programming warns that the FLASH may be erased.
+    std::string box;
+    ctx.flashAccess = FLASH_ACCESS_HOST;
+    ctx.programFlashHost = [&](const BYTE*, DWORD, DWORD) {
+        window.m_bCancel = TRUE;
+        return FALSE;
+    };
+    ctx.warningBox = [&](const char* text) { box = text; };
+    EXPECT_FALSE(DownloadImage(ctx, image.data(), 0x800, 0, 0, 0, 2));
+    EXPECT_EQ("Warning:  FLASH may have been erased.  Please reprogram it.", box);
+
+    ctx.mode = LinkMode::None;
+    EXPECT_FALSE(DownloadImage(ctx, image.data(), 0x800, 0, 0x4000, 0, 1));
 }
 
 TEST(FlashFit, SizesAndOffsetsCheckedIn64Bits) {

@@ -1,5 +1,6 @@
 // Serial downloads: the mailbox words as local registers, the reset, the pause and the XModem
 // image, in that order, on a recording link.
+#include "IopDownload.h"
 #include "IopSerialDownload.h"
 
 #include "AppTypes.h"
@@ -168,6 +169,30 @@ TEST(SerialDownload, FailuresStopWhereTheyHappen) {
         EXPECT_FALSE(DownloadFlashSerial(link, cancelled, CHIP_7420, image.data(),
                                          DWORD(image.size()), 0, false));
         EXPECT_FALSE(cancelled.Has("ERROR: Serial FLASH download failed"));
+    }
+}
+
+TEST(SerialDownload, DownloadImageShowsTheFirstRecordsAddressAndChecksTheFlash) {
+    for (bool big : {false, true}) {
+        std::vector<BYTE> image = OneRecord(0x00012340, 0x20, big);
+        Link link;
+        Window w;
+        DownloadContext ctx;
+        ctx.mode = LinkMode::Serial;
+        ctx.chipType = CHIP_7440;
+        ctx.boardType = BOARD_7440_TVB_860;
+        ctx.serial = &link;
+        ctx.window = &w;
+        ctx.imageBigEndian = big;
+        ASSERT_TRUE(DownloadImage(ctx, image.data(), DWORD(image.size()), 0, 0, 0x12340, 1));
+        EXPECT_TRUE(w.Has("   Download Address: 00012340h"));
+        EXPECT_EQ("w 58 AAAABCDE", link.steps.front());
+        // Data size = image size - 16: 20h bytes at 7FFF0h pass the 512 KB FLASH.
+        link.steps.clear();
+        EXPECT_FALSE(DownloadImage(ctx, image.data(), DWORD(image.size()), 0x7FFF0, 0, 0, 2));
+        EXPECT_TRUE(w.Has("ERROR: Image exceeds FLASH limit - Offset is too large"));
+        EXPECT_TRUE(link.steps.empty());
+        EXPECT_TRUE(DownloadImage(ctx, image.data(), DWORD(image.size()), 0x7FFE0, 0, 0, 2));
     }
 }
 
