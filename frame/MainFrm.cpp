@@ -1,10 +1,13 @@
 #include "MainFrm.h"
 
+#include <algorithm>
+
 #include "AfxRes.h"
 #include "ConnectionModeText.h"
 #include "Keltra.h"
 #include "KeltraDoc.h"
 #include "KeltraView.h"
+#include "PendingEdits.h"
 #include "SplashWnd.h"
 #include "StartupText.h"
 #include "resource.h"
@@ -26,6 +29,8 @@ ON_MESSAGE(WM_EDIT_EEPROM_OFFLINE, &CMainFrame::OnEditEepromOffline)
 END_MESSAGE_MAP()
 
 namespace {
+
+constexpr int kStatusBaseCharWidth = 5;
 
 const UINT kChipBars[] = {IDR_7420BAR, IDR_7420BAR, IDR_7440BAR, IDR_IOP730BAR, IDR_7460BAR};
 
@@ -49,6 +54,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
     HICON icon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     cs.lpszClass =
         RegisterFrameworkClass(CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    // Large enough for the widest register window, within the screen's work area.
+    const SIZE extent = ToolWindowExtent();
+    RECT need = {0, 0, extent.cx, extent.cy};
+    ::AdjustWindowRectEx(&need, cs.style, TRUE, cs.dwExStyle);
+    RECT work;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    cs.cx = std::min(std::max(cs.cx, int(need.right - need.left)), int(work.right - work.left));
+    cs.cy = std::min(std::max(cs.cy, int(need.bottom - need.top)), int(work.bottom - work.top));
     return CDocFrameWnd::PreCreateWindow(cs);
 }
 
@@ -59,9 +72,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     if (!m_wndStatusBar.Create(this)) return -1;
     m_wndStatusBar.SetIndicators(nullptr, 4);
-    m_wndStatusBar.SetPaneInfo(0, 0, SBPS_NOBORDERS, 250);
-    m_wndStatusBar.SetPaneInfo(1, 0, SBPS_NORMAL, 120);
-    m_wndStatusBar.SetPaneInfo(2, 0, SBPS_NORMAL, 160);
+    // The widths suit a font averaging 5 pixels a character: scaled to the bar's own font,
+    // the longest texts fit ("Communicating through Serial Mode", "Communication Mode: Serial").
+    const int ave = std::max(kStatusBaseCharWidth, m_wndStatusBar.GetAverageCharWidth());
+    auto scaled = [ave](int width) { return ::MulDiv(width, ave, kStatusBaseCharWidth); };
+    m_wndStatusBar.SetPaneInfo(0, 0, SBPS_NOBORDERS, scaled(250));
+    m_wndStatusBar.SetPaneInfo(1, 0, SBPS_NORMAL, scaled(120));
+    m_wndStatusBar.SetPaneInfo(2, 0, SBPS_NORMAL, scaled(160));
     m_wndStatusBar.SetPaneInfo(3, 0, SBPS_STRETCH, 50);
     RECT button = {0, 0, 150, 23};
     m_pConnectButton =
@@ -104,6 +121,18 @@ BOOL CMainFrame::DestroyWindow() {
     if (static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess) == &theApp.m_SerialAccess)
         theApp.m_SerialAccess.ClosePort();
     return CDocFrameWnd::DestroyWindow();
+}
+
+BOOL CMainFrame::CanCloseFrame() {
+    for (int type = WT_FIRST; type <= WT_LAST; ++type) {
+        ToolWindowSlot* slot = m_Registry.Slot(type);
+        auto* window = slot ? static_cast<CWnd*>(slot->m_pWindow) : nullptr;
+        auto* edits = dynamic_cast<CPendingEdits*>(window);
+        if (!edits) continue;
+        ActivateToolWindow(window); // the question is about this window
+        if (!edits->ResolvePendingEdits()) return FALSE;
+    }
+    return TRUE;
 }
 
 void CMainFrame::OnAppExit() {
@@ -240,7 +269,7 @@ void CMainFrame::SetConnectionMode(int mode) {
     if (mode != MODE_NONE) ShowChipToolBar(int(theApp.m_CurrentDevice.m_nChipType));
     SetWindowText(t.title);
     if (m_pConnectButton) m_pConnectButton->SetWindowText(t.button);
-    m_wndStatusBar.SetPaneText(0, t.statusText);
+    SetStatusText(t.statusText);
     m_wndStatusBar.SetPaneText(2, t.modeText);
     if (m_pTerminalView && m_pTerminalView->m_hWnd)
         m_pTerminalView->SendMessage(t.terminalEnabled ? WM_TERMINAL_ENABLE : WM_TERMINAL_DISABLE);

@@ -75,6 +75,9 @@ public:
     // How a type's window is made; tests and later windows put theirs in. Returns the old one.
     static ToolWindowOpener SetToolWindowOpener(int type, ToolWindowOpener opener);
     static ToolWindowOpener GetToolWindowOpener(int type);
+    // The client area that holds every register window where it opens (its template's place
+    // and size).
+    static SIZE ToolWindowExtent();
     BOOL OpenToolWindow(int type, OpenKind kind);
     void SetCommandItems(int mode) {
         m_Commands.SetCommandItems(mode);
@@ -101,6 +104,8 @@ public:
     LOGFONTA* GetActivePaneFont() const;
 
     BOOL DestroyWindow() override;
+    // Each open tool window with edits waiting for an Apply answers its Cancel question first.
+    BOOL CanCloseFrame() override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
 

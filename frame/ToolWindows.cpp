@@ -11,6 +11,10 @@
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct ToolWindowRow {
@@ -18,6 +22,7 @@ struct ToolWindowRow {
     UINT command;
     OpenKind kind;
     ToolWindowOpener open;
+    UINT dialog = 0; // its dialog template: the frame opens large enough to hold it
 };
 
 BOOL Open7420MsgQueue(CMainFrame* f, int) {
@@ -32,7 +37,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
     {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
-    {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
+    {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
+     C7420MsgQueueDlg::IDD},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
@@ -43,7 +49,8 @@ const ToolWindowRow kToolWindows[] = {
     {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register, nullptr},
     {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,
-     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); }},
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); },
+     CIop730MsgQueueDlg::IDD},
     {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register, nullptr},
     {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register, nullptr},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register, nullptr},
@@ -72,6 +79,48 @@ ToolWindowOpener CMainFrame::GetToolWindowOpener(int type) {
     for (const ToolWindowRow& row : kToolWindows)
         if (row.type == type && row.open) return row.open;
     return nullptr;
+}
+
+namespace {
+
+INT_PTR CALLBACK MeasureProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// Where the dialog lies, in its owner's client coordinates: made hidden from its template.
+RECT DialogExtent(UINT id) {
+    RECT r = {0, 0, 0, 0};
+    HINSTANCE inst = AfxGetResourceHandle();
+    HRSRC res = ::FindResourceA(inst, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5)); // RT_DIALOG
+    HGLOBAL g = res ? ::LoadResource(inst, res) : nullptr;
+    const void* data = g ? ::LockResource(g) : nullptr;
+    const DWORD size = res ? ::SizeofResource(inst, res) : 0;
+    if (!data || size < 16) return r;
+    std::vector<BYTE> copy(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    const bool extended = copy[2] == 0xFF && copy[3] == 0xFF;
+    DWORD style;
+    std::memcpy(&style, &copy[extended ? 12 : 0], sizeof style);
+    style &= ~DWORD(WS_VISIBLE);
+    std::memcpy(&copy[extended ? 12 : 0], &style, sizeof style);
+    HWND dlg = ::CreateDialogIndirectParamA(inst, reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
+                                            nullptr, &MeasureProc, 0);
+    if (!dlg) return r;
+    ::GetWindowRect(dlg, &r);
+    ::DestroyWindow(dlg);
+    return r;
+}
+
+} // namespace
+
+SIZE CMainFrame::ToolWindowExtent() {
+    SIZE s = {0, 0};
+    for (const ToolWindowRow& row : kToolWindows) {
+        if (!row.dialog) continue;
+        RECT r = DialogExtent(row.dialog);
+        s.cx = std::max(s.cx, r.right);
+        s.cy = std::max(s.cy, r.bottom);
+    }
+    return s;
 }
 
 BOOL CMainFrame::OnToolWindowCommand(UINT id) {

@@ -244,6 +244,18 @@ BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL) {
     return BOOL(SendMessage(SB_SETTEXTA, WPARAM(index) | flags, LPARAM(p.text.GetString())));
 }
 
+int CStatusBar::GetAverageCharWidth() const {
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return 0;
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA tm = {};
+    ::GetTextMetricsA(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    return int(tm.tmAveCharWidth);
+}
+
 CString CStatusBar::GetPaneText(int index) const {
     if (index < 0 || index >= int(m_panes.size())) return CString();
     return m_panes[size_t(index)].text;

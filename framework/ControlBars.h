@@ -59,6 +59,8 @@ public:
     BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
     CString GetPaneText(int index) const;
     int GetPaneCount() const { return int(m_panes.size()); }
+    // The average character width of the font the bar draws its text in.
+    int GetAverageCharWidth() const;
     // The panes' right edges in client pixels (the stretching pane ends at the bar's edge).
     void Layout();
 

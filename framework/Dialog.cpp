@@ -25,10 +25,7 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
     HWND h = pDX->PrepareEditCtrl(id);
     if (!h) return;
     if (pDX->m_bSaveAndValidate) {
-        int n = ::GetWindowTextLengthA(h);
-        std::string buf(size_t(n) + 1, '\0');
-        int got = ::GetWindowTextA(h, &buf[0], n + 1);
-        value = CString(buf.c_str(), got);
+        value = CWnd::TextOf(h);
     } else {
         ::SetWindowTextA(h, value);
     }
@@ -64,13 +61,22 @@ void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
     }
 }
 
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
+namespace {
+
+// A value the control keeps behind one message that reads it and one that sets it.
+void ExchangeByMessages(CDataExchange* pDX, int id, int& value, UINT get, UINT set) {
     HWND h = pDX->PrepareCtrl(id);
     if (!h) return;
     if (pDX->m_bSaveAndValidate)
-        value = int(::SendMessageA(h, BM_GETCHECK, 0, 0));
+        value = int(::SendMessageA(h, get, 0, 0));
     else
-        ::SendMessageA(h, BM_SETCHECK, WPARAM(value), 0);
+        ::SendMessageA(h, set, WPARAM(value), 0);
+}
+
+} // namespace
+
+void DDX_Check(CDataExchange* pDX, int id, int& value) {
+    ExchangeByMessages(pDX, id, value, BM_GETCHECK, BM_SETCHECK);
 }
 
 void DDX_Radio(CDataExchange* pDX, int id, int& value) {
@@ -89,22 +95,14 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    if (pDX->m_bSaveAndValidate)
-        index = int(::SendMessageA(h, CB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageA(h, CB_SETCURSEL, WPARAM(index), 0);
+    ExchangeByMessages(pDX, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
     HWND h = pDX->PrepareCtrl(id);
     if (!h) return;
     if (pDX->m_bSaveAndValidate) {
-        int n = ::GetWindowTextLengthA(h);
-        std::string buf(size_t(n) + 1, '\0');
-        int got = ::GetWindowTextA(h, &buf[0], n + 1);
-        value = CString(buf.c_str(), got);
+        value = CWnd::TextOf(h);
     } else {
         LRESULT i = ::SendMessageA(h, CB_SELECTSTRING, WPARAM(-1), LPARAM(value.GetString()));
         if (i == CB_ERR) ::SetWindowTextA(h, value);
@@ -112,12 +110,7 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
-    HWND h = pDX->PrepareCtrl(id);
-    if (!h) return;
-    if (pDX->m_bSaveAndValidate)
-        index = int(::SendMessageA(h, LB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageA(h, LB_SETCURSEL, WPARAM(index), 0);
+    ExchangeByMessages(pDX, id, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {

@@ -170,6 +170,9 @@ void CDocFrameWnd::ActivateFrame(int cmdShow) {
 }
 
 void CDocFrameWnd::RecalcLayout() {
+    // Bars that wrap to another row and the pane below them move: never keep the old pixels,
+    // which hold the bars' images where they overlapped.
+    const UINT kMove = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
     RECT r;
     GetClientRect(&r);
     int top = 0, left = 0, rowHeight = 0;
@@ -181,7 +184,7 @@ void CDocFrameWnd::RecalcLayout() {
             left = 0;
             rowHeight = 0;
         }
-        ::MoveWindow(bar->m_hWnd, left, top, s.cx, s.cy, TRUE);
+        ::SetWindowPos(bar->m_hWnd, nullptr, left, top, s.cx, s.cy, kMove);
         left += s.cx;
         rowHeight = std::max<int>(rowHeight, s.cy);
     }
@@ -194,8 +197,12 @@ void CDocFrameWnd::RecalcLayout() {
         m_pBottomBar->GetWindowRect(&b);
         bottom -= b.bottom - b.top;
     }
-    if (m_pClientPane && m_pClientPane->IsWindow())
-        ::MoveWindow(m_pClientPane->m_hWnd, 0, top, r.right, std::max(0, bottom - top), TRUE);
+    if (m_pClientPane && m_pClientPane->IsWindow()) {
+        ::SetWindowPos(m_pClientPane->m_hWnd, nullptr, 0, top, r.right, std::max(0, bottom - top),
+                       kMove);
+        ::RedrawWindow(m_pClientPane->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void CDocFrameWnd::SetActiveView(CView* view, BOOL focus) {
@@ -233,6 +240,7 @@ void CDocFrameWnd::OnSize(UINT, int, int) {
 }
 
 void CDocFrameWnd::OnClose() {
+    if (!CanCloseFrame()) return;
     for (CView* v : std::vector<CView*>{m_pActiveView})
         if (v && v->GetDocument() && !v->GetDocument()->SaveModified()) return;
     DestroyWindow();
@@ -245,7 +253,23 @@ void CDocFrameWnd::OnDestroy() {
 }
 
 void CDocFrameWnd::OnTimer(UINT_PTR id) {
-    if (id == kIdleUpdateTimer) UpdateControlBars();
+    if (id != kIdleUpdateTimer) return;
+    UpdateControlBars();
+    // A toolbar does not always tell that the pointer left it: the idle check ends its prompt.
+    if (m_bShowingPrompt && m_hPromptBar) {
+        POINT pt;
+        ::GetCursorPos(&pt);
+        HWND under = ::WindowFromPoint(pt);
+        if (under != m_hPromptBar && !::IsChild(m_hPromptBar, under)) EndCommandPrompt();
+    }
+}
+
+void CDocFrameWnd::SetStatusText(const char* text) {
+    auto* status = dynamic_cast<CStatusBar*>(m_pBottomBar);
+    if (m_bShowingPrompt)
+        m_strPaneText = text; // shown once the prompt ends
+    else if (status && status->IsWindow())
+        status->SetPaneText(0, text);
 }
 
 void CDocFrameWnd::OnSetFocus(CWnd*) {
@@ -288,13 +312,14 @@ LRESULT CDocFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void CDocFrameWnd::ShowCommandPrompt(UINT id) {
+void CDocFrameWnd::ShowCommandPrompt(UINT id, HWND bar) {
     auto* status = dynamic_cast<CStatusBar*>(m_pBottomBar);
     if (!status || !status->IsWindow() || status->GetPaneCount() == 0) return;
     if (!m_bShowingPrompt) {
         m_strPaneText = status->GetPaneText(0);
         m_bShowingPrompt = true;
     }
+    m_hPromptBar = bar;
     CString prompt = id ? kfw::LoadResString(id) : CString();
     int nl = prompt.Find('\n');
     if (nl >= 0) prompt = prompt.Left(nl);
@@ -304,6 +329,7 @@ void CDocFrameWnd::ShowCommandPrompt(UINT id) {
 void CDocFrameWnd::EndCommandPrompt() {
     if (!m_bShowingPrompt) return;
     m_bShowingPrompt = false;
+    m_hPromptBar = nullptr;
     auto* status = dynamic_cast<CStatusBar*>(m_pBottomBar);
     if (status && status->IsWindow()) status->SetPaneText(0, m_strPaneText);
 }
@@ -314,10 +340,10 @@ BOOL CDocFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         for (CToolBar* bar : m_topBars) {
             if (bar->m_hWnd != nm->hwndFrom || !(bar->GetBarStyle() & CBRS_FLYBY)) continue;
             auto* hot = reinterpret_cast<NMTBHOTITEM*>(lParam);
-            if (hot->dwFlags & HICF_LEAVING)
+            if ((hot->dwFlags & HICF_LEAVING) || hot->idNew == 0)
                 EndCommandPrompt();
             else
-                ShowCommandPrompt(UINT(hot->idNew));
+                ShowCommandPrompt(UINT(hot->idNew), bar->m_hWnd);
         }
         *pResult = 0;
         return TRUE;

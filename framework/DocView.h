@@ -80,6 +80,9 @@ public:
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
     virtual void ActivateFrame(int cmdShow = -1);
+    // Asked first when the frame is to close, before the document's own question: FALSE keeps
+    // it open.
+    virtual BOOL CanCloseFrame() { return TRUE; }
     virtual void RecalcLayout();
 
     CView* GetActiveView() const { return m_pActiveView; }
@@ -94,6 +97,8 @@ public:
     void SetClientPane(CWnd* pane) { m_pClientPane = pane; }
     // Runs every bar button's update handler now.
     virtual void UpdateControlBars();
+    // The status bar's first pane: its own text, kept for after a fly-by prompt.
+    void SetStatusText(const char* text);
 
     BOOL OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -116,7 +121,8 @@ protected:
         EndCommandPrompt();
         return 0;
     }
-    void ShowCommandPrompt(UINT id);
+    // bar: the toolbar under the pointer, null for a menu item.
+    void ShowCommandPrompt(UINT id, HWND bar = nullptr);
     void EndCommandPrompt();
     void PostNcDestroy() override { delete this; }
 
@@ -128,7 +134,8 @@ protected:
     CWnd* m_pBottomBar = nullptr;
     CWnd* m_pClientPane = nullptr;
     bool m_bShowingPrompt = false;
-    CString m_strPaneText; // the first pane's own text while a prompt shows
+    CString m_strPaneText;       // the first pane's own text while a prompt shows
+    HWND m_hPromptBar = nullptr; // the toolbar whose prompt shows, until the pointer leaves it
     static constexpr UINT_PTR kIdleUpdateTimer = 0xE000;
     DECLARE_MESSAGE_MAP()
 };

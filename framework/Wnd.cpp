@@ -202,20 +202,20 @@ CString CWnd::GetDlgItemText(int id) const {
     return s;
 }
 
-int CWnd::GetDlgItemText(int id, CString& text) const {
-    HWND h = ::GetDlgItem(m_hWnd, id);
-    int n = h ? ::GetWindowTextLengthA(h) : 0;
+CString CWnd::TextOf(HWND hWnd) {
+    int n = hWnd ? ::GetWindowTextLengthA(hWnd) : 0;
     std::string buf(size_t(n) + 1, '\0');
-    int got = h ? ::GetWindowTextA(h, &buf[0], n + 1) : 0;
-    text = CString(buf.c_str(), got);
-    return got;
+    int got = hWnd ? ::GetWindowTextA(hWnd, &buf[0], n + 1) : 0;
+    return CString(buf.c_str(), got);
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+    text = TextOf(::GetDlgItem(m_hWnd, id));
+    return text.GetLength();
 }
 
 void CWnd::GetWindowText(CString& text) const {
-    int n = ::GetWindowTextLengthA(m_hWnd);
-    std::string buf(size_t(n) + 1, '\0');
-    int got = ::GetWindowTextA(m_hWnd, &buf[0], n + 1);
-    text = CString(buf.c_str(), got);
+    text = TextOf(m_hWnd);
 }
 
 CString CWnd::GetWindowText() const {

@@ -41,6 +41,8 @@ public:
     int GetDlgItemText(int id, CString& text) const;
     void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
     void GetWindowText(CString& text) const;
+    // The text of any window (empty for none).
+    static CString TextOf(HWND hWnd);
     CString GetWindowText() const;
     int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }

@@ -1,6 +1,6 @@
 #include "C7420MsgQueueDlg.h"
 
-#include "C7420QueueStatusDlg.h"
+#include "QueueStatusDlg.h"
 #include "MainFrm.h"
 #include "MsgQueueTables.h"
 
@@ -73,7 +73,7 @@ void C7420MsgQueueDlg::OnMaskFifoInterrupt() {
 }
 
 void C7420MsgQueueDlg::OnDetailsQueueStatus() {
-    C7420QueueStatusDlg dlg(GetDlgItem(IDC_MQ_DETAILS));
+    CQueueStatusDlg dlg(k7420QueueStatusDlg, GetDlgItem(IDC_MQ_DETAILS));
     dlg.EditValue(m_regs.Value(0xE8));
     OnRefresh();
 }

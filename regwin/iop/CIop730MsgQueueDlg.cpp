@@ -1,6 +1,6 @@
 #include "CIop730MsgQueueDlg.h"
 
-#include "CIop730QueueStatusDlg.h"
+#include "QueueStatusDlg.h"
 #include "MainFrm.h"
 #include "MsgQueueTables.h"
 
@@ -79,7 +79,7 @@ void CIop730MsgQueueDlg::OnKillFocusMask() {
 }
 
 void CIop730MsgQueueDlg::OnDetailsQueueStatus() {
-    CIop730QueueStatusDlg dlg(this);
+    CQueueStatusDlg dlg(kIop730QueueStatusDlg, this);
     if (dlg.EditValue(GetHexValue(IDC_IMQ_R28)) == IDOK)
         m_regs.SetEditValue(IDC_IMQ_R28, dlg.m_dwValue);
 }
@@ -99,7 +99,13 @@ void CIop730MsgQueueDlg::OnOK() {
 }
 
 void CIop730MsgQueueDlg::OnCancel() {
-    if (m_regs.Cancel()) Close(2);
+    ResolvePendingEdits();
+}
+
+BOOL CIop730MsgQueueDlg::ResolvePendingEdits() {
+    if (!m_regs.Cancel()) return FALSE;
+    Close(2);
+    return TRUE;
 }
 
 void CIop730MsgQueueDlg::Close(int reason) {

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "ApplyWindow.h"
+#include "PendingEdits.h"
 #include "RegWinSupport.h"
 #include "resource.h"
 
-class CIop730MsgQueueDlg : public CDialog {
+class CIop730MsgQueueDlg : public CDialog, public CPendingEdits {
 public:
     enum { IDD = IDD_IOP730_MSG_QUEUE };
     explicit CIop730MsgQueueDlg(CMainFrame* pFrame);
@@ -20,6 +21,8 @@ public:
     BOOL WriteRegisters() { return m_regs.WriteRegisters(); }
     BOOL IsModified() const { return m_regs.IsModified(); }
     DWORD CachedValue(DWORD offset) const { return m_regs.Value(offset); }
+    // The frame is closing: as Cancel.
+    BOOL ResolvePendingEdits() override;
 
     UINT m_nIDD;
     CMainFrame* m_pFrame;

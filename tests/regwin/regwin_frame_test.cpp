@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "C7420MsgQueueDlg.h"
+#include "AfxRes.h"
+#include "ApplyWindow.h"
 #include "CIop730MsgQueueDlg.h"
 #include "SimLog.h"
 
@@ -27,7 +29,7 @@ class FrameOpensWindow : public frametest::FrameTest {
 protected:
     void TearDown() override {
         for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE)})
-            if (HWND w = Window(t)) ::DestroyWindow(w);
+            if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
         if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
@@ -170,6 +172,78 @@ TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenTheApplyStyleWindow) {
     ASSERT_NE(Window(WT_IOP730_MSG_QUEUE), nullptr);
     Press(Window(WT_IOP730_MSG_QUEUE), IDCANCEL);
     EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
+}
+
+// Closing the frame (File -> Exit, the close box) puts pending edits of an open apply-style
+// window through its Cancel question before the properties file's question.
+TEST_F(FrameOpensWindow, ExitAsksAboutUnappliedEditsFirst) {
+    const std::string settings = "Keltra settings have been modified.";
+    struct Case {
+        const char* name;
+        bool viaMenu;    // File -> Exit, else WM_CLOSE as the close box sends it
+        int answer;      // to "update the VEK chip?"
+        Lines writes;    // what reaches the chip
+        bool windowOpen; // afterwards
+        bool askedSettings;
+    } cases[] = {
+        {"cancel", true, IDCANCEL, {}, true, false},
+        {"no", false, IDNO, {}, false, true},
+        {"yes", true, IDYES, {"RegisterWrite 4 00001000"}, false, true},
+    };
+    UseBoard("board iop730\n");
+    const HWND f = frame->m_hWnd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickMenu(ID_IOP730_MSG_QUEUE);
+        HWND w = Window(WT_IOP730_MSG_QUEUE);
+        ASSERT_NE(w, nullptr);
+        ::SetWindowTextA(::GetDlgItem(w, IDC_IMQ_R04), "1000");
+        doc->SetModifiedFlag(TRUE); // so the properties file's question comes too
+
+        guitest::MessageBoxRecorder boxes;
+        boxes.Answer(c.answer);
+        boxes.Answer(IDCANCEL); // the settings question: stay
+        simlog::Clear();
+        if (c.viaMenu)
+            PickMenu(ID_APP_EXIT);
+        else
+            frame->SendMessage(WM_CLOSE);
+        guitest::Pump(50);
+
+        if (!::IsWindow(f)) {
+            frame = nullptr; // gone with its windows
+            doc = nullptr;
+            FAIL() << "the program quit; the last question was cancelled";
+        }
+        EXPECT_EQ(::IsWindow(w) != FALSE, c.windowOpen);
+        EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE) != nullptr, c.windowOpen);
+        ASSERT_FALSE(boxes.calls.empty());
+        EXPECT_EQ(std::string(boxes.calls[0].text), regwin::kModifiedQuestion);
+        EXPECT_EQ(boxes.calls.size(), c.askedSettings ? 2u : 1u);
+        if (boxes.calls.size() > 1) {
+            EXPECT_EQ(std::string(boxes.calls[1].text).substr(0, settings.size()), settings);
+        }
+        Lines writes;
+        for (const auto& l : RegisterCalls())
+            if (l.rfind("RegisterWrite", 0) == 0) writes.push_back(l);
+        EXPECT_EQ(writes, c.writes);
+        if (::IsWindow(w)) {
+            boxes.Answer(IDNO);
+            Press(w, IDCANCEL);
+        }
+    }
+
+    // Nothing pending: no register question; No to the settings quits.
+    PickMenu(ID_IOP730_MSG_QUEUE);
+    ASSERT_NE(Window(WT_IOP730_MSG_QUEUE), nullptr);
+    guitest::MessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    PickMenu(ID_APP_EXIT);
+    EXPECT_FALSE(::IsWindow(f));
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(std::string(boxes.calls[0].text).substr(0, settings.size()), settings);
+    frame = nullptr;
+    doc = nullptr;
 }
 
 } // namespace
