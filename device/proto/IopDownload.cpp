@@ -11,16 +11,6 @@ namespace {
 
 constexpr DWORD kRecordOverhead = 16; // the first header and the end record
 
-void RamMessages(CDownloadWindow& w, DWORD address, DWORD entryPoint) {
-    char line[64];
-    w.AddMessage("RAM Application:");
-    std::snprintf(line, sizeof line, "   Download Address: %08Xh", static_cast<unsigned>(address));
-    w.AddMessage(line);
-    std::snprintf(line, sizeof line, "   CPU Entry Point: %08Xh",
-                  static_cast<unsigned>(entryPoint));
-    w.AddMessage(line);
-}
-
 BOOL ProgramFlashPci(const DownloadContext& ctx, const BYTE* data, DWORD size, DWORD offset) {
     CDownloadWindow& w = *ctx.window;
     BOOL ok = FALSE;
@@ -51,7 +41,7 @@ BOOL DownloadImage(const DownloadContext& ctx, const BYTE* image, DWORD size, DW
     }
     if (target == DOWNLOAD_RAM) {
         if (serial) {
-            RamMessages(w, address, entryPoint);
+            AddRamMessages(w, address, entryPoint);
             return DownloadRamSerial(*ctx.serial, w, ctx.chipType, image, size, entryPoint);
         }
         return DownloadRamPci(*ctx.pci, w, image, size, address, entryPoint);

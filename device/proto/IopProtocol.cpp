@@ -30,7 +30,32 @@ BOOL PollMailbox6(CIopLink& link, DWORD word, int polls, DWORD ms) {
     return FALSE;
 }
 
+// After the DONE poll: the monitor's status in mailbox 5 (0 = OK).
+BOOL JobSucceeded(CIopLink& link, CDownloadWindow& window, BOOL done) {
+    if (!done) {
+        Fail(window, "ERROR: Timed out waiting for IOP to finish FLASH write");
+        return FALSE;
+    }
+    DWORD status = 1;
+    link.MailboxRead(5, &status);
+    if (status != 0) {
+        Fail(window, "ERROR: IOP reported an error while programming FLASH");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace
+
+void AddRamMessages(CDownloadWindow& window, DWORD address, DWORD entryPoint) {
+    char line[64];
+    window.AddMessage("RAM Application:");
+    std::snprintf(line, sizeof line, "   Download Address: %08Xh", static_cast<unsigned>(address));
+    window.AddMessage(line);
+    std::snprintf(line, sizeof line, "   CPU Entry Point: %08Xh",
+                  static_cast<unsigned>(entryPoint));
+    window.AddMessage(line);
+}
 
 BOOL WaitIopReady(CIopLink& link) {
     if (!link.MailboxWrite(6, IOPW_PCI_DOWNLOAD)) return FALSE;
@@ -88,17 +113,7 @@ BOOL IopFlashProgram(CIopLink& link, CDownloadWindow& window, const BYTE* data, 
     link.DoorbellSet(IOP_DOORBELL_FLASH_PROGRAM);
     const BOOL done = PollMailbox6(link, IOPW_DONE, kFlashPolls, kFlashWritePollMs);
     window.SetStatus("", FALSE);
-    if (!done) {
-        Fail(window, "ERROR: Timed out waiting for IOP to finish FLASH write");
-        return FALSE;
-    }
-    DWORD status = 1;
-    link.MailboxRead(5, &status);
-    if (status != 0) {
-        Fail(window, "ERROR: IOP reported an error while programming FLASH");
-        return FALSE;
-    }
-    return TRUE;
+    return JobSucceeded(link, window, done);
 }
 
 BOOL IopFlashRead(CIopLink& link, CDownloadWindow& window, BYTE* buffer, DWORD size,
@@ -114,16 +129,7 @@ BOOL IopFlashRead(CIopLink& link, CDownloadWindow& window, BYTE* buffer, DWORD s
     link.MailboxWrite(6, size);
     link.DoorbellSet(IOP_DOORBELL_FLASH_READ);
     const BOOL done = PollMailbox6(link, IOPW_DONE, kFlashPolls, kFlashReadPollMs);
-    if (!done) {
-        Fail(window, "ERROR: Timed out waiting for IOP to finish FLASH write");
-        return FALSE;
-    }
-    DWORD status = 1;
-    link.MailboxRead(5, &status);
-    if (status != 0) {
-        Fail(window, "ERROR: IOP reported an error while programming FLASH");
-        return FALSE;
-    }
+    if (!JobSucceeded(link, window, done)) return FALSE;
     window.SetStatus("Reading FLASH data from IOP local memory....", TRUE);
     const DWORD padded = RoundUp4(size);
     std::vector<BYTE> words(padded, 0);
@@ -139,13 +145,7 @@ BOOL IopFlashRead(CIopLink& link, CDownloadWindow& window, BYTE* buffer, DWORD s
 
 BOOL DownloadRamPci(CIopLink& link, CDownloadWindow& window, const BYTE* data, DWORD size,
                     DWORD address, DWORD entryPoint) {
-    char line[64];
-    window.AddMessage("RAM Application:");
-    std::snprintf(line, sizeof line, "   Download Address: %08Xh", static_cast<unsigned>(address));
-    window.AddMessage(line);
-    std::snprintf(line, sizeof line, "   CPU Entry Point: %08Xh",
-                  static_cast<unsigned>(entryPoint));
-    window.AddMessage(line);
+    AddRamMessages(window, address, entryPoint);
     window.SetStatus("PCI download to RAM: Waiting till IOP is ready ....", TRUE);
     window.PumpMessages();
     if (window.m_bCancel) {

@@ -49,6 +49,8 @@ BOOL IopFlashProgram(CIopLink& link, CDownloadWindow& window, const BYTE* data, 
                      DWORD flashOffset, DWORD flashDevice);
 BOOL IopFlashRead(CIopLink& link, CDownloadWindow& window, BYTE* buffer, DWORD size,
                   DWORD flashOffset);
+// "RAM Application:" with the download address and entry point.
+void AddRamMessages(CDownloadWindow& window, DWORD address, DWORD entryPoint);
 // The PCI RAM download: ready wait, the data into IOP memory, the start.
 BOOL DownloadRamPci(CIopLink& link, CDownloadWindow& window, const BYTE* data, DWORD size,
                     DWORD address, DWORD entryPoint);

@@ -2,6 +2,7 @@
 #include "FlashProgram.h"
 
 #include "AppTypes.h"
+#include "RecordingWindow.h"
 #include "FlashChip.h"
 
 #include <gtest/gtest.h>
@@ -35,23 +36,7 @@ private:
     FlashChip& chip_;
 };
 
-class Window : public CDownloadWindow {
-public:
-    void SetStatus(const char* text, BOOL log) override {
-        if (log) messages.push_back(text);
-    }
-    void PumpMessages() override {
-        if (++pumps == cancelAtPump) m_bCancel = TRUE;
-    }
-    void AddMessage(const char* text) override { messages.push_back(text); }
-    bool Has(const std::string& t) const {
-        for (const auto& m : messages)
-            if (m == t) return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-    int pumps = 0, cancelAtPump = -1;
-};
+using Window = RecordingWindow;
 
 FlashTiming Fast() {
     FlashTiming t;

@@ -4,6 +4,7 @@
 #include "IopVekLink.h"
 
 #include "AppTypes.h"
+#include "RecordingWindow.h"
 #include "VekApi.h"
 #include "VekSim.h"
 
@@ -55,22 +56,7 @@ void FakeSleep(DWORD ms) {
     g_clockMs += ms;
 }
 
-class Window : public CDownloadWindow {
-public:
-    void SetStatus(const char* text, BOOL log) override {
-        status = text;
-        if (log) messages.push_back(text);
-    }
-    void PumpMessages() override {}
-    void AddMessage(const char* text) override { messages.push_back(text); }
-    bool Has(const std::string& text) const {
-        for (const std::string& m : messages)
-            if (m == text) return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-    std::string status = "untouched";
-};
+using Window = RecordingWindow;
 
 class IopProtocol : public ::testing::Test {
 protected:

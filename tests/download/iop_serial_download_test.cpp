@@ -4,6 +4,7 @@
 #include "IopSerialDownload.h"
 
 #include "AppTypes.h"
+#include "RecordingWindow.h"
 #include "ImageRecords.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,7 @@ using namespace iopproto;
 
 namespace {
 
-class Window : public CDownloadWindow {
-public:
-    void SetStatus(const char* text, BOOL log) override {
-        if (log) messages.push_back(text);
-    }
-    void PumpMessages() override {}
-    void AddMessage(const char* text) override { messages.push_back(text); }
-    bool Has(const std::string& t) const {
-        for (const auto& m : messages)
-            if (m == t) return true;
-        return false;
-    }
-    std::vector<std::string> messages;
-};
+using Window = RecordingWindow;
 
 class Link : public CSerialIopLink {
 public:
