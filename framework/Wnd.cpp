@@ -66,9 +66,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) {
     if (pCmdUI)
         return DispatchMap(kfw::kUpdateCommandUI, 0, id, 0, reinterpret_cast<LPARAM>(pCmdUI),
                            nullptr);
-    // Accelerators (code 1) count as menu commands.
-    UINT c = (code == 1) ? 0 : UINT(code);
-    return DispatchMap(WM_COMMAND, c, id, MAKEWPARAM(id, code), 0, nullptr);
+    return DispatchMap(WM_COMMAND, UINT(code), id, MAKEWPARAM(id, code), 0, nullptr);
 }
 
 // ---------------------------------------------------------------------------------- CCmdUI
@@ -251,8 +249,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // An accelerator (code 1, no control) counts as a menu command; a control's code 1
+    // (CBN_SELCHANGE, LBN_SELCHANGE) stays its own.
+    int code = HIWORD(wParam);
+    if (code == 1 && lParam == 0) code = 0;
+    return OnCmdMsg(LOWORD(wParam), code, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
