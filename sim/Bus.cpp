@@ -308,6 +308,11 @@ std::unique_ptr<Board> BuildBoard(const BoardDesc& desc, RegionAllocator& alloca
     chip.LoadEepromContents(image);
     if (!stateFolder.empty()) LoadEepromState(stateFolder, *board);
     chip.PowerOnReset();
+    if (chip.MailboxCount() > 0) {
+        board->firmware = std::make_unique<IopFirmware>(chip, DefaultFlashDevice(desc.deviceId));
+        IopFirmware* fw = board->firmware.get();
+        chip.SetCpuReleaseListener([fw] { fw->OnResetReleased(); });
+    }
     return board;
 }
 

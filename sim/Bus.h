@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Chip.h"
+#include "IopFirmware.h"
 
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ std::string FormatBus(const std::vector<BoardDesc>& boards);
 struct Board {
     BoardDesc desc;
     std::unique_ptr<Chip> chip;
+    // The monitor program on boards with mailboxes (nullptr otherwise); the chip's CPU
+    // release starts it.
+    std::unique_ptr<IopFirmware> firmware;
 };
 
 // Builds a board: default EEPROM image from its registers, the board line's EEPROM values, the

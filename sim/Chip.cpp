@@ -113,6 +113,7 @@ void Chip::Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool loc
 
 void Chip::WriteControl(uint32_t value, uint32_t writable) {
     const RegDesc& desc = *RegisterDesc(layout_->controlOffset);
+    const bool wasHeld = CpuHeld();
     if (value & kControlResetBit) SoftwareReset();
     uint32_t& r = regs_[layout_->controlOffset / 4];
     r = (r & ~writable) | (value & writable);
@@ -120,6 +121,17 @@ void Chip::WriteControl(uint32_t value, uint32_t writable) {
     if (value & kControlReloadBit) ReloadFromEeprom();
     if (eepromPins_)
         microwire_.Drive(r & kEepromSelectBit, r & kEepromClockBit, r & kEepromDataInBit);
+    if (wasHeld && !CpuHeld() && releaseListener_) releaseListener_();
+}
+
+bool Chip::CpuHeld() const {
+    if (layout_->kind == ChipKind::Pci7460 || layout_->kind == ChipKind::None) return false;
+    const uint32_t c = regs_[layout_->controlOffset / 4];
+    if (c & kControlResetBit) return true;
+    if (layout_->kind == ChipKind::Iop730) return (c & 1) != 0;
+    uint8_t latch = 0;
+    local_.Read(kCpuLatchAddress, &latch, 1);
+    return (latch & 1) != 0;
 }
 
 uint32_t Chip::ReadConfig(uint32_t offset) const {
@@ -272,6 +284,10 @@ void Chip::PowerOnReset() {
 
 void Chip::SoftwareReset() {
     dma_ = {};
+    // Mailboxes 2-7 carry the monitor's protocol words across the reset.
+    uint32_t kept[8] = {};
+    for (int i = 2; i < layout_->mailboxCount && i < 8; ++i)
+        kept[i] = ReadMailbox(i);
     for (size_t i = 0; i < layout_->registerCount; ++i) {
         const RegDesc& s = layout_->registers[i];
         regs_[s.offset / 4] = ResetValue(s);
@@ -279,6 +295,12 @@ void Chip::SoftwareReset() {
     for (size_t i = 0; i < layout_->configCount; ++i) {
         const RegDesc& s = layout_->config[i];
         if (s.flags & kRegSoftReset) cfg_[s.offset / 4] = ResetValue(s);
+    }
+    for (int i = 2; i < layout_->mailboxCount && i < 8; ++i)
+        WriteMailbox(i, kept[i]);
+    if (layout_->kind == ChipKind::Pci7420 || layout_->kind == ChipKind::Pci7440) {
+        const uint8_t zero = 0;
+        local_.Write(kCpuLatchAddress, &zero, 1);
     }
 }
 

@@ -95,6 +95,13 @@ public:
     void PowerOnReset();
     void SoftwareReset();
     void ReloadFromEeprom();
+    // The board CPU is held in reset: control bit 30, on the IOP730 also 80h bit 0, on the
+    // 7420/7440 boards also the latch at 80000000h (a soft reset clears it).
+    bool CpuHeld() const;
+    // Called when a control register write releases the CPU (the board's program starts).
+    void SetCpuReleaseListener(std::function<void()> listener) {
+        releaseListener_ = std::move(listener);
+    }
 
     // Local bus.
     LocalMemory& Local() { return local_; }
@@ -158,6 +165,7 @@ private:
     Eeprom eeprom_;
     LocalMemory local_;
     std::function<void()> eepromListener_;
+    std::function<void()> releaseListener_;
     MicrowireEeprom microwire_;
     bool eepromPins_; // control register bits 24-27 drive the EEPROM lines
 };

@@ -96,6 +96,8 @@ constexpr uint32_t kControlPresentBit = 1u << 28;
 constexpr uint32_t kControlReloadBit = 1u << 29;
 constexpr uint32_t kControlResetBit = 1u << 30;
 constexpr uint32_t kDefaultFlashSize = 0x80000;
+// Board CPU-reset latch of the 7420/7440 boards (bit 0 of the first byte holds the CPU).
+constexpr uint32_t kCpuLatchAddress = 0x80000000u;
 constexpr uint32_t kVendorId = 0x1E6B;
 
 const ChipLayout& LayoutOf(ChipKind kind);

@@ -60,7 +60,11 @@ LocalRegion* LocalMemory::ByName(const std::string& name) {
 bool LocalMemory::Read(uint32_t address, void* buffer, size_t count) const {
     const LocalRegion* r = Find(address, count);
     if (!r) return false;
-    std::memcpy(buffer, r->data + (address - r->base), count);
+    const uint32_t offset = address - r->base;
+    if (r->kind == RegionKind::Flash && flashHook_ &&
+        flashHook_->OnFlashRead(offset, static_cast<uint8_t*>(buffer), count))
+        return true;
+    std::memcpy(buffer, r->data + offset, count);
     return true;
 }
 

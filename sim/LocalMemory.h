@@ -27,12 +27,16 @@ RegionAllocator& HeapAllocator();
 
 enum class RegionKind { Ram, Flash };
 
-// Called for every write into a FLASH region through LocalMemory::Write. Returning true means
-// the hook handled the write (for example a FLASH command state machine); false lets the bytes
-// be stored as in RAM.
+// Called for every read and write of a FLASH region through LocalMemory::Write. Returning true
+// means the hook handled the write (for example a FLASH command state machine); false lets the
+// bytes be stored as in RAM.
 class FlashHook {
 public:
     virtual bool OnFlashWrite(uint32_t regionOffset, const uint8_t* data, size_t count) = 0;
+    // Reads through LocalMemory::Read; false reads the stored bytes.
+    virtual bool OnFlashRead(uint32_t /*regionOffset*/, uint8_t* /*data*/, size_t /*count*/) {
+        return false;
+    }
 
 protected:
     ~FlashHook() = default;

@@ -67,8 +67,10 @@ VEKAPI U32 VEKAPI_CALL VekRegisterMailboxRead(VEK_HANDLE handle, U32 mailbox, U3
     ApiCall call("RegisterMailboxRead", "MailboxRead");
     U32 value = 0xFFFFFFFFu;
     if (!call.injected) {
-        if (Board* b = MailboxBoard(call, handle, mailbox))
+        if (Board* b = MailboxBoard(call, handle, mailbox)) {
+            if (b->firmware) b->firmware->OnMailboxRead(static_cast<int>(mailbox));
             value = b->chip->ReadMailbox(static_cast<int>(mailbox));
+        }
     }
     if (status) *status = call.status;
     call.Finish(" %u = %08X", mailbox, value);
@@ -78,8 +80,10 @@ VEKAPI U32 VEKAPI_CALL VekRegisterMailboxRead(VEK_HANDLE handle, U32 mailbox, U3
 VEKAPI U32 VEKAPI_CALL VekRegisterMailboxWrite(VEK_HANDLE handle, U32 mailbox, U32 value) {
     ApiCall call("RegisterMailboxWrite", "MailboxWrite");
     if (!call.injected) {
-        if (Board* b = MailboxBoard(call, handle, mailbox))
+        if (Board* b = MailboxBoard(call, handle, mailbox)) {
             b->chip->WriteMailbox(static_cast<int>(mailbox), value);
+            if (b->firmware) b->firmware->OnMailboxWrite(static_cast<int>(mailbox), value);
+        }
     }
     return call.Finish(" %u %08X", mailbox, value);
 }
@@ -89,7 +93,10 @@ VEKAPI U32 VEKAPI_CALL VekRegisterDoorbellSet(VEK_HANDLE handle, U32 value) {
     if (!call.injected) {
         Board* b = BoardOf(call.sim, handle, call.status);
         if (b && !b->chip->HasDoorbells()) call.status = ApiUnsupported;
-        if (call.status == ApiSuccess) b->chip->RingPciToLocalDoorbell(value);
+        if (call.status == ApiSuccess) {
+            b->chip->RingPciToLocalDoorbell(value);
+            if (b->firmware) b->firmware->OnDoorbell();
+        }
     }
     return call.Finish(" %08X", value);
 }

@@ -77,6 +77,19 @@ VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold);
 VEKAPI U32 VEKAPI_CALL VekSimHostMemoryWrite(U32 address, const void* buffer, U32 count);
 VEKAPI U32 VEKAPI_CALL VekSimHostMemoryRead(U32 address, void* buffer, U32 count);
 
+/* The board's monitor program (boards with mailboxes). Knobs: "readyPolls" (polls of mailbox 6
+ * before READY, default 2), "neverReady", "donePolls" (polls before DONE, default 1),
+ * "doorbellNeverTaken", "errorStatus" (non-zero: every FLASH job reports it), "flashDevice"
+ * (the device number it accepts), "clearReports". ApiInvalidIndex for an unknown knob. */
+VEKAPI U32 VEKAPI_CALL VekSimIopSet(U32 bus, U32 slot, const char* knob, U32 value);
+typedef struct {
+    U32 started; /* 1 after 55555555h was written while the program waited for it */
+    U32 entry;   /* mailbox 7 at that start */
+    U32 jobCode; /* doorbell code of the last FLASH job, 0 when none */
+    U32 jobOffset, jobSize, jobDevice, jobStatus;
+} VEK_SIM_IOP_REPORT;
+VEKAPI U32 VEKAPI_CALL VekSimIopGetReport(U32 bus, U32 slot, VEK_SIM_IOP_REPORT* report);
+
 #ifdef __cplusplus
 }
 #endif

@@ -127,6 +127,50 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalMailboxWrite(U32 bus, U32 slot, U32 mailbox, U
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimIopSet(U32 bus, U32 slot, const char* knob, U32 value) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->firmware) return ApiUnsupported;
+    if (!knob) return ApiNullParam;
+    const std::string name = knob;
+    keltra::sim::IopFirmwareKnobs& k = b->firmware->Knobs();
+    if (name == "readyPolls")
+        k.readyPolls = value;
+    else if (name == "neverReady")
+        k.neverReady = value != 0;
+    else if (name == "donePolls")
+        k.donePolls = value;
+    else if (name == "doorbellNeverTaken")
+        k.doorbellNeverTaken = value != 0;
+    else if (name == "errorStatus")
+        k.errorStatus = value;
+    else if (name == "flashDevice")
+        b->firmware->SetFlashDevice(value);
+    else if (name == "clearReports")
+        b->firmware->ClearReports();
+    else
+        return ApiInvalidIndex;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimIopGetReport(U32 bus, U32 slot, VEK_SIM_IOP_REPORT* report) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->firmware) return ApiUnsupported;
+    if (!report) return ApiNullParam;
+    const keltra::sim::IopFlashJob& job = b->firmware->LastJob();
+    report->started = b->firmware->Started() ? 1 : 0;
+    report->entry = b->firmware->StartEntry();
+    report->jobCode = job.code;
+    report->jobOffset = job.offset;
+    report->jobSize = job.size;
+    report->jobDevice = job.device;
+    report->jobStatus = job.status;
+    return ApiSuccess;
+}
+
 VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellRing(U32 bus, U32 slot, U32 bits) {
     Locked call;
     Board* b = nullptr;

@@ -587,3 +587,46 @@ TEST(SimChip, LocalSideWritesBitsThePciSideCannot) {
         EXPECT_EQ(chip->ReadRegister(c.offset) & ~c.bit & 0x000000FF, flipped & ~c.bit & 0xFF);
     }
 }
+
+namespace {
+
+TEST(SimChip, CpuReleaseStartsTheBoardProgramOncePerReset) {
+    struct Case {
+        ChipKind kind;
+        uint32_t control, hold;
+        bool latch; // held by the board latch before the reset
+    } cases[] = {
+        {ChipKind::Pci7440, 0x6C, 0x40000000u, false},
+        {ChipKind::Pci7420, 0x6C, 0x40000000u, true},
+        {ChipKind::Iop730, 0x80, 0x40000001u, false},
+    };
+    for (const Case& c : cases) {
+        auto chip = Make(c.kind);
+        int releases = 0;
+        chip->SetCpuReleaseListener([&] { ++releases; });
+        chip->WriteMailbox(6, 0xAAAAAAAAu);
+        chip->WriteMailbox(2, 0x22u);
+        chip->WriteMailbox(0, 0x11u);
+        if (c.latch) {
+            const uint8_t one = 1;
+            ASSERT_TRUE(chip->Local().Write(kCpuLatchAddress, &one, 1));
+            EXPECT_TRUE(chip->CpuHeld());
+        }
+        const uint32_t base = chip->ReadRegister(c.control) & ~c.hold;
+        chip->WriteRegister(c.control, base | c.hold);
+        EXPECT_TRUE(chip->CpuHeld());
+        EXPECT_EQ(0, releases);
+        chip->WriteRegister(c.control, base);
+        EXPECT_FALSE(chip->CpuHeld());
+        EXPECT_EQ(1, releases) << ChipKindName(c.kind);
+        // A write that holds nothing releases nothing.
+        chip->WriteRegister(c.control, base);
+        EXPECT_EQ(1, releases);
+        // The protocol words survive; mailbox 0 returns to its reset value.
+        EXPECT_EQ(0xAAAAAAAAu, chip->ReadMailbox(6));
+        EXPECT_EQ(0x22u, chip->ReadMailbox(2));
+        EXPECT_NE(0x11u, chip->ReadMailbox(0));
+    }
+}
+
+} // namespace
