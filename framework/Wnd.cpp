@@ -251,7 +251,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Code 1 is an accelerator's, or from a control (lParam) its notification (a selection
+    // change): the control's entries come first.
+    if (lParam && HIWORD(wParam) == 1 &&
+        DispatchMap(WM_COMMAND, 1, LOWORD(wParam), wParam, lParam, nullptr))
+        return TRUE;
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
 }
 
