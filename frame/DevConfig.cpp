@@ -312,5 +312,9 @@ void CDevConfig::OnRemove() {
     props.RemoveAt(pos);
     SetRow(m_hWnd, IDC_PCI_DEVICE, 0);
     m_nShown = 0;
-    RecordToPage(props.GetAt(props.FindIndex(0)));
+    // Row 0 may now be a device added and not yet applied.
+    if (auto first = props.FindIndex(0))
+        RecordToPage(props.GetAt(first));
+    else
+        RecordToPage(CDeviceProperties());
 }

@@ -7,10 +7,13 @@
 #include "KeltraView.h"
 #include "Property.h"
 #include "PropertyRows.h"
+#include "SimLog.h"
 
 using frametest::Board;
 
 namespace {
+
+constexpr int kApplyNow = 0x3021; // the sheet's Apply button
 
 // The sheet's current page.
 HWND Page(HWND sheet) {
@@ -62,6 +65,8 @@ TEST_F(PropertiesSheet, DeviceEntryStoresEveryRowAndTheKeptValues) {
         Pick(page, IDC_FLASH_DEVICE, 2);
         Pick(page, IDC_RAM_FORMAT, 1);
         ::SetDlgItemTextA(page, IDC_FLASH_BASE, "FF800000");
+        ::Sleep(200);
+        guitest::Screenshot(sheet, "properties_device");
         Press(sheet, IDOK);
     });
     EXPECT_EQ(okText, "&OK");
@@ -147,6 +152,124 @@ TEST_F(PropertiesSheet, FontPageReachesTheActivePaneAndGoesWithTheSheet) {
     std::strcpy(pane->lfFaceName, "Courier New");
     frame->SendMessage(WM_PROPERTIES_APPLIED);
     EXPECT_STREQ(pane->lfFaceName, "Courier New");
+}
+
+// The Add PCI Device dialog from the page's Add button, with the IDs typed and OK pressed;
+// returns the dialog when it stayed open.
+HWND AddDevice(HWND page, const char* vendor, const char* device) {
+    ::PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_ADD_DEVICE, BN_CLICKED),
+                   LPARAM(::GetDlgItem(page, IDC_ADD_DEVICE)));
+    HWND dlg = guitest::WaitForWindowFromThread("Add PCI Device");
+    if (!dlg) return nullptr;
+    if (vendor) ::SetDlgItemTextA(dlg, IDC_NEW_VENDOR_ID, vendor);
+    ::SetDlgItemTextA(dlg, IDC_NEW_DEVICE_ID, device);
+    ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    for (int i = 0; i < 50 && ::IsWindow(dlg); ++i)
+        ::Sleep(20);
+    return ::IsWindow(dlg) ? dlg : nullptr;
+}
+
+std::vector<std::string> Rows(HWND page) {
+    std::vector<std::string> rows;
+    const int n = int(::SendDlgItemMessageA(page, IDC_PCI_DEVICE, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[32] = "";
+        ::SendDlgItemMessageA(page, IDC_PCI_DEVICE, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST_F(PropertiesSheet, AddAndRemoveDevices) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 11)});
+    guitest::MessageBoxRecorder boxes;
+    std::vector<std::string> afterAdd, afterRemove;
+    std::string preset;
+    bool bothBadStays = false, oneBadStays = false;
+    Run([&](HWND sheet) {
+        HWND page = Page(sheet);
+        // Both IDs not hex, then one: the dialog stays each time.
+        HWND dlg = AddDevice(page, "QQ", "ZZ");
+        bothBadStays = dlg != nullptr;
+        if (dlg) {
+            ::SetDlgItemTextA(dlg, IDC_NEW_VENDOR_ID, "1E6B");
+            ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            oneBadStays = ::IsWindow(dlg) != FALSE;
+            preset = guitest::ItemText(dlg, IDC_NEW_VENDOR_ID);
+            ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            for (int i = 0; i < 50 && ::IsWindow(dlg); ++i)
+                ::Sleep(20);
+        }
+        AddDevice(page, nullptr, "B03");  // the preset vendor
+        AddDevice(page, nullptr, "0B04"); // already there
+        afterAdd = Rows(page);
+        // The added row was never applied: the list has no entry for it.
+        Pick(page, IDC_PCI_DEVICE, 1);
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REMOVE_DEVICE, BN_CLICKED),
+                       LPARAM(::GetDlgItem(page, IDC_REMOVE_DEVICE)));
+        // The applied entry goes; the added row is left, and cannot go too.
+        Pick(page, IDC_PCI_DEVICE, 0);
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REMOVE_DEVICE, BN_CLICKED),
+                       LPARAM(::GetDlgItem(page, IDC_REMOVE_DEVICE)));
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REMOVE_DEVICE, BN_CLICKED),
+                       LPARAM(::GetDlgItem(page, IDC_REMOVE_DEVICE)));
+        afterRemove = Rows(page);
+        Press(sheet, IDOK);
+    });
+    EXPECT_TRUE(bothBadStays);
+    EXPECT_TRUE(oneBadStays);
+    EXPECT_EQ(preset, "1E6B");
+    EXPECT_EQ(afterAdd, (std::vector<std::string>{"1E6B 0B04", "1E6B 0B03"}));
+    EXPECT_EQ(afterRemove, (std::vector<std::string>{"1E6B 0B03"}));
+    std::vector<std::string> texts;
+    for (const auto& c : boxes.calls)
+        texts.push_back(std::string(c.text));
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::string>{
+            "You have entered non-hex values in both IDs,\nPlease enter the correct number "
+            "again!",
+            "You entered a non-hex value, please enter a hex number again!",
+            "Vendor ID and Device ID already exists in property list!",
+            "ERROR: Unable to remove the device from the list.", "Can not delete all devices."}));
+    // The applied row became an entry with its IDs.
+    ASSERT_EQ(theApp.m_DeviceProperties.GetCount(), 1);
+    const CDeviceProperties& e =
+        theApp.m_DeviceProperties.GetAt(theApp.m_DeviceProperties.FindIndex(0));
+    EXPECT_EQ(e.m_dwVendorId, 0x1E6Bu);
+    EXPECT_EQ(e.m_dwDeviceId, 0x0B03u);
+}
+
+TEST_F(PropertiesSheet, ApplyReopensOnlyForTheCurrentDevicesEntry) {
+    guitest::MessageBoxRecorder boxes;
+    simlog::LoadBus("board 7440 bus=2 slot=5\nboard 7420 bus=3 slot=9\n");
+    ASSERT_TRUE(theApp.ScanForDevices());
+    frame->SetConnectionMode(MODE_PCI);
+    ASSERT_EQ(theApp.m_FoundDevices.GetCount(), 2);
+    size_t first = 0, second = 0;
+    auto calls = [] {
+        return simlog::Matching("PciDeviceOpen").size() + simlog::Matching("PciDeviceClose").size();
+    };
+    simlog::Clear();
+    Run([&](HWND sheet) {
+        HWND page = Page(sheet);
+        ::SetDlgItemTextA(page, IDC_FLASH_BASE, "FFF00000");
+        Press(sheet, kApplyNow);
+        first = calls();
+        Pick(page, IDC_PCI_DEVICE, 1);
+        ::SetDlgItemTextA(page, IDC_FLASH_BASE, "FFE00000");
+        Press(sheet, kApplyNow);
+        second = calls();
+        Press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(first, 2u) << "close and open of the current device";
+    EXPECT_EQ(second, 2u) << "another entry opens nothing";
+    EXPECT_EQ(simlog::Matching("PciDeviceClose").size(), 1u);
+    EXPECT_EQ(theApp.m_DeviceProperties.GetAt(theApp.m_DeviceProperties.FindIndex(0)).m_dwFlashBase,
+              0xFFF00000u);
+    EXPECT_EQ(theApp.m_DeviceProperties.GetAt(theApp.m_DeviceProperties.FindIndex(1)).m_dwFlashBase,
+              0xFFE00000u);
+    EXPECT_EQ(theApp.m_CurrentDevice.m_dwFlashBase, 0xFFF00000u);
 }
 
 } // namespace

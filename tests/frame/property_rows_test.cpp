@@ -22,11 +22,15 @@ TEST(DeviceRows, EachRowStoresItsValueAndShowsAgain) {
         int value;
     };
     const Case cases[] = {
-        {kEepromRows, "(None)", EepromUnsupported}, {kEepromRows, "NM93CS46", Eeprom93CS46},
-        {kEepromRows, "X24022", EepromX24022},      {kEepromRows, "X24162", EepromX24162},
-        {kFlashRows, "(None)", FLASH_NONE},         {kFlashRows, "MBM29LV160", FLASH_MBM29LV160},
+        {kEepromRows, "(None)", EepromUnsupported},
+        {kEepromRows, "NM93CS46", Eeprom93CS46},
+        {kEepromRows, "X24022", EepromX24022},
+        {kEepromRows, "X24162", EepromX24162},
+        {kFlashRows, "(None)", FLASH_NONE},
+        {kFlashRows, "MBM29LV160", FLASH_MBM29LV160},
         {kFlashAccessRows, "Host (PCI Direct)", FLASH_ACCESS_HOST},
-        {kImageRows, "Binary", IMAGE_BINARY},       {kImageRows, "COFF", IMAGE_COFF},
+        {kImageRows, "Binary", IMAGE_BINARY},
+        {kImageRows, "COFF", IMAGE_COFF},
         {kImageRows, "S-Record", IMAGE_SRECORD},
     };
     for (const Case& c : cases) {
@@ -42,7 +46,7 @@ TEST(DeviceRows, BoardRowsSetBoardAndChip) {
     const struct {
         int row;
         int chip;
-    } cases[] = {{0, CHIP_UNKNOWN}, {1, CHIP_UNKNOWN}, {3, CHIP_7460}, {4, CHIP_IOP730},
+    } cases[] = {{0, CHIP_UNKNOWN}, {1, CHIP_UNKNOWN}, {3, CHIP_7460},    {4, CHIP_IOP730},
                  {7, CHIP_7440},    {11, CHIP_7420},   {12, CHIP_UNKNOWN}};
     for (const auto& c : cases) {
         CDeviceProperties d;
