@@ -8,12 +8,11 @@ using namespace proprows;
 
 namespace {
 
-const int kPageCombos[] = {IDC_BOARD_TYPE, IDC_EEPROM_DEVICE, IDC_FLASH_DEVICE,
-                           IDC_FLASH_ACCESS, IDC_RAM_FORMAT,   IDC_ROM_FORMAT};
-const int kPageControls[] = {IDC_PCI_DEVICE,    IDC_BOARD_TYPE,    IDC_EEPROM_DEVICE,
-                             IDC_FLASH_DEVICE,  IDC_FLASH_ACCESS,  IDC_RAM_FORMAT,
-                             IDC_ROM_FORMAT,    IDC_FLASH_BASE,    IDC_IOP_HAS_CPU,
-                             IDC_BIG_ENDIAN,    IDC_LITTLE_ENDIAN, IDC_ADD_DEVICE,
+const int kPageCombos[] = {IDC_BOARD_TYPE,   IDC_EEPROM_DEVICE, IDC_FLASH_DEVICE,
+                           IDC_FLASH_ACCESS, IDC_RAM_FORMAT,    IDC_ROM_FORMAT};
+const int kPageControls[] = {IDC_PCI_DEVICE,   IDC_BOARD_TYPE, IDC_EEPROM_DEVICE, IDC_FLASH_DEVICE,
+                             IDC_FLASH_ACCESS, IDC_RAM_FORMAT, IDC_ROM_FORMAT,    IDC_FLASH_BASE,
+                             IDC_IOP_HAS_CPU,  IDC_BIG_ENDIAN, IDC_LITTLE_ENDIAN, IDC_ADD_DEVICE,
                              IDC_REMOVE_DEVICE};
 
 LRESULT Combo(HWND dlg, int id, UINT msg, WPARAM w = 0, LPARAM l = 0) {
@@ -282,8 +281,8 @@ void CDevConfig::AddDevice(const CString& vendor, const CString& device) {
     DWORD v = 0, d = 0;
     CKeltraApp::HexToValue(vendor, 16, &v);
     CKeltraApp::HexToValue(device, 16, &d);
-    const int row = int(Combo(m_hWnd, IDC_PCI_DEVICE, CB_ADDSTRING, 0,
-                              LPARAM(DeviceRowText(v, d).GetString())));
+    const int row = int(
+        Combo(m_hWnd, IDC_PCI_DEVICE, CB_ADDSTRING, 0, LPARAM(DeviceRowText(v, d).GetString())));
     SetRow(m_hWnd, IDC_PCI_DEVICE, row);
     m_nShown = row;
     CDeviceProperties defaults;
