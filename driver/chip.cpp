@@ -39,7 +39,11 @@ ULONG ChipRegisterRead(PDEVICE_EXTENSION Ext, USHORT Offset, PULONG Status) {
 ULONG ChipRegisterWrite(PDEVICE_EXTENSION Ext, USHORT Offset, ULONG Value) {
     if ((Offset & 3) || Offset >= REG_BLOCK_END) return StatusInvalidRegister;
     if (!RegistersReachable(Ext, REG_BLOCK_END)) return StatusInvalidAddress;
-    RegWrite(Ext, Offset, Value);
+    // The ISR and the DPC change the interrupt register too.
+    if (Offset == REG_INTCSR)
+        RegisterWriteSynchronized(Ext, Offset, Value);
+    else
+        RegWrite(Ext, Offset, Value);
     return StatusSuccess;
 }
 
@@ -341,7 +345,8 @@ VOID ChipBoardReset(PDEVICE_EXTENSION Ext) {
         RegWrite(Ext, REG_CONTROL, c | CONTROL_RELOAD);
         DelayMs(10);
         RegWrite(Ext, REG_CONTROL, c);
-        RegWrite(Ext, REG_INTCSR, intcsr & ~((1u << 11) | (1u << 10)));
+        RegisterWriteSynchronized(Ext, REG_INTCSR,
+                                  intcsr & ~(INTCSR_LOCAL2_CLEAR | INTCSR_LOCAL1_CLEAR));
         if (haveLine) BusConfigWrite(Ext->DeviceObject, &line, 0x3C, 4);
     }
     ULONG command = ConfigDword(Ext, 0x04);

@@ -112,6 +112,7 @@ NTSTATUS NTAPI AddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT PhysicalDev
     ExInitializeFastMutex(&ext->IoctlMutex);
     KeInitializeDpc(&ext->Dpc, DpcForIsr, ext);
     KeInitializeEvent(&ext->RemoveEvent, NotificationEvent, FALSE);
+    KeInitializeEvent(&ext->MapsDone, NotificationEvent, TRUE);
 
     ext->LowerDeviceObject = IoAttachDeviceToDeviceStack(device, PhysicalDeviceObject);
     if (!ext->LowerDeviceObject) {
@@ -129,7 +130,7 @@ NTSTATUS NTAPI AddDevice(PDRIVER_OBJECT DriverObject, PDEVICE_OBJECT PhysicalDev
     state.DeviceState = PowerDeviceD0;
     PoSetPowerState(device, DevicePowerState, state);
 
-    device->Flags |= DO_BUFFERED_IO;
+    device->Flags |= DO_BUFFERED_IO | DO_POWER_PAGABLE;
     device->Flags &= ~DO_DEVICE_INITIALIZING;
     return STATUS_SUCCESS;
 }
@@ -188,10 +189,12 @@ static BOOLEAN OpenAsksForReadAndWrite(PIO_SECURITY_CONTEXT Security) {
 }
 
 NTSTATUS NTAPI DispatchCreateClose(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
-    UNREFERENCED_PARAMETER(DeviceObject);
     PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(Irp);
     // The device has no namespace below it: "\Device\Pci7470-0\x" is refused.
     if (stack->MajorFunction == IRP_MJ_CREATE) {
+        PDEVICE_EXTENSION ext = (PDEVICE_EXTENSION)DeviceObject->DeviceExtension;
+        if (ext->State == DeviceSurpriseRemoved || ext->Removing)
+            return CompleteIrpInfo(Irp, STATUS_DELETE_PENDING, 0);
         if (stack->FileObject && stack->FileObject->FileName.Length != 0)
             return CompleteIrpInfo(Irp, STATUS_ACCESS_DENIED, 0);
         // Every request code is FILE_ANY_ACCESS, and an open that asks for no data rights passes
@@ -208,8 +211,11 @@ NTSTATUS NTAPI DispatchReadWrite(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
 }
 
 NTSTATUS NTAPI DispatchCleanup(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
-    UNREFERENCED_PARAMETER(DeviceObject);
-    // No user mapping is made through a file object yet, so there is nothing to undo.
+    PDEVICE_EXTENSION ext = (PDEVICE_EXTENSION)DeviceObject->DeviceExtension;
+    // The handle's user views and interrupt waits end with it.
+    PFILE_OBJECT file = IoGetCurrentIrpStackLocation(Irp)->FileObject;
+    BarsUndoUserRecords(ext, file);
+    InterruptWaitsEnd(ext, file, STATUS_CANCELLED, FALSE);
     return CompleteIrpInfo(Irp, STATUS_SUCCESS, 0);
 }
 

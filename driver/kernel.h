@@ -9,6 +9,6 @@
 #define __INTRINSIC_DEFINED_InterlockedBitTestAndSet
 #define __INTRINSIC_DEFINED_InterlockedBitTestAndReset
 extern "C" {
-#include <ntddk.h>
+#include <ntifs.h>
 }
 #endif

@@ -23,6 +23,28 @@
 #define REG_ID_730       0xE8
 #define REG_REV_730      0xEC
 
+// Interrupt control/status register bits.
+#define INTCSR_LOCAL1_ENABLE   (1u << 0)
+#define INTCSR_LOCAL1_POLARITY (1u << 1)
+#define INTCSR_LOCAL1_STATUS   (1u << 2)
+#define INTCSR_LOCAL2_ENABLE   (1u << 3)
+#define INTCSR_LOCAL2_POLARITY (1u << 4)
+#define INTCSR_LOCAL2_STATUS   (1u << 5)
+#define INTCSR_PCI_ENABLE      (1u << 6)
+#define INTCSR_LOCAL1_SELECT   (1u << 8)
+#define INTCSR_LOCAL2_SELECT   (1u << 9)
+#define INTCSR_LOCAL1_CLEAR    (1u << 10)
+#define INTCSR_LOCAL2_CLEAR    (1u << 11)
+
+// Interrupt descriptor of the parameter block: word 0 and word 1 (offset 4).
+#define DESC_PCI_INTERRUPT (1u << 24) // word 0
+#define DESC_LOCAL1        (1u << 25) // word 0
+#define DESC_LOCAL2        (1u << 13) // word 1
+
+// Local interrupts in a wait mask and in LastInterrupts.
+#define WAIT_LOCAL1 1u
+#define WAIT_LOCAL2 2u
+
 #define CONTROL_EEPROM_PRESENT (1u << 28)
 #define CONTROL_RELOAD         (1u << 29)
 #define CONTROL_SOFT_RESET     (1u << 30)
@@ -41,11 +63,30 @@ typedef struct _BAR_INFO {
     ULONG Reserved2;
 } BAR_INFO;
 
+// Plug and Play state; changed under IoctlMutex, so a request in progress finishes first.
 typedef enum _DEVICE_STATE {
     DeviceAdded = 0,
     DeviceStarted,
+    DeviceStopPending,
     DeviceStopped,
+    DeviceSurpriseRemoved,
+    DeviceRemoved,
 } DEVICE_STATE;
+
+// User views of the BARs made through one file object in one process.
+typedef struct _BAR_MAPPING_ENTRY {
+    PFILE_OBJECT FileObject;
+    LIST_ENTRY ListEntry;
+    ULONG UserVa[BAR_COUNT]; // BAR_ADDRESS_NONE for none
+    PEPROCESS Process;       // referenced
+} BAR_MAPPING_ENTRY, *PBAR_MAPPING_ENTRY;
+
+typedef struct _INTERRUPT_WAIT_ENTRY {
+    PFILE_OBJECT FileObject;
+    LIST_ENTRY ListEntry;
+    PIRP Irp;
+    ULONG WaitMask;
+} INTERRUPT_WAIT_ENTRY, *PINTERRUPT_WAIT_ENTRY;
 
 typedef struct _DEVICE_EXTENSION {
     PDEVICE_OBJECT DeviceObject;
@@ -73,6 +114,15 @@ typedef struct _DEVICE_EXTENSION {
     DEVICE_STATE State;
     ULONG DeviceNumber;
     LIST_ENTRY DeviceListEntry;
+    // The ISR and the DPC serve the chip only while set; changed synchronised with them.
+    BOOLEAN InterruptActive;
+    // Bus and slot came from the bus driver; devices without them match no bus and slot.
+    BOOLEAN LocationKnown;
+    // Mapping requests past the state gate; MapsDone is signalled when none is.
+    LONG MapsInFlight;
+    KEVENT MapsDone;
+    // No wait is queued any more (the device is gone); under InterruptWaitLock.
+    BOOLEAN WaitsClosed;
 } DEVICE_EXTENSION, *PDEVICE_EXTENSION;
 
 typedef struct _COMMON_BUFFER {
@@ -121,11 +171,31 @@ NTSTATUS NTAPI DispatchPnp(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 NTSTATUS NTAPI DispatchPower(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 VOID ReleaseHardware(PDEVICE_OBJECT DeviceObject);
 
+// User mappings: undoes the records of one file object (NULL: all), each in its process.
+VOID BarsUndoUserRecords(PDEVICE_EXTENSION Ext, PFILE_OBJECT FileObject);
+
 // I/O control.
 NTSTATUS NTAPI DispatchIoControl(PDEVICE_OBJECT DeviceObject, PIRP Irp);
 
 // Interrupts.
+BOOLEAN NTAPI OnInterrupt(PKINTERRUPT Interrupt, PVOID Context);
 VOID NTAPI DpcForIsr(PKDPC Dpc, PVOID Context, PVOID Argument1, PVOID Argument2);
+BOOLEAN RegisterSynchronize(PDEVICE_EXTENSION Ext, PKSYNCHRONIZE_ROUTINE Routine, PVOID Context);
+VOID RegisterModify(PDEVICE_EXTENSION Ext, ULONG Offset, ULONG Set, ULONG Clear);
+VOID RegisterWriteSynchronized(PDEVICE_EXTENSION Ext, ULONG Offset, ULONG Value);
+NTSTATUS InterruptConnect(PDEVICE_EXTENSION Ext, ULONG Vector, KIRQL Irql, KINTERRUPT_MODE Mode,
+                          KAFFINITY Affinity);
+VOID InterruptDisconnect(PDEVICE_EXTENSION Ext);
+// STATUS_PENDING when queued (or completed after being marked pending); otherwise the request
+// is the caller's to complete with the returned status.
+NTSTATUS InterruptWaitAttach(PDEVICE_EXTENSION Ext, PUCHAR Buffer, PIRP Irp,
+                             PFILE_OBJECT FileObject);
+// Completes the waits of one file object (NULL: all) with Status; Close refuses new waits.
+VOID InterruptWaitsEnd(PDEVICE_EXTENSION Ext, PFILE_OBJECT FileObject, NTSTATUS Status,
+                       BOOLEAN Close);
+ULONG ChipInterruptEnable(PDEVICE_EXTENSION Ext, const UCHAR* Buffer);
+ULONG ChipInterruptDisable(PDEVICE_EXTENSION Ext, const UCHAR* Buffer);
+ULONG ChipInterruptStatusGet(PDEVICE_EXTENSION Ext, PUCHAR Buffer);
 
 // Chip and configuration-space access.
 BOOLEAN BarMapped(const BAR_INFO* Bar);

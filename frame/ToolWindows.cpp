@@ -7,7 +7,9 @@
 // means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -34,13 +36,15 @@ const ToolWindowRow kToolWindows[] = {
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
     {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
     {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
      C7420MsgQueueDlg::IDD},
     {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
     {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
     {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
     // The 7440's messaging queue is the 7420's window.

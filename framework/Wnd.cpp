@@ -66,9 +66,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, CCmdUI* pCmdUI) {
     if (pCmdUI)
         return DispatchMap(kfw::kUpdateCommandUI, 0, id, 0, reinterpret_cast<LPARAM>(pCmdUI),
                            nullptr);
-    // Accelerators (code 1) count as menu commands.
-    UINT c = (code == 1) ? 0 : UINT(code);
-    return DispatchMap(WM_COMMAND, c, id, MAKEWPARAM(id, code), 0, nullptr);
+    return DispatchMap(WM_COMMAND, UINT(code), id, MAKEWPARAM(id, code), 0, nullptr);
 }
 
 // ---------------------------------------------------------------------------------- CCmdUI
@@ -252,12 +250,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    // Code 1 is an accelerator's, or from a control (lParam) its notification (a selection
-    // change): the control's entries come first.
-    if (lParam && HIWORD(wParam) == 1 &&
-        DispatchMap(WM_COMMAND, 1, LOWORD(wParam), wParam, lParam, nullptr))
-        return TRUE;
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
+    // An accelerator (code 1, no control) counts as a menu command; a control's code 1
+    // (CBN_SELCHANGE, LBN_SELCHANGE) stays its own.
+    int code = HIWORD(wParam);
+    if (code == 1 && lParam == 0) code = 0;
+    return OnCmdMsg(LOWORD(wParam), code, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {

@@ -185,7 +185,7 @@ void Board::Write(uint64_t address, int width, uint32_t value) {
         uint32_t mask = bytes << (8 * lane);
         uint32_t shifted = value << (8 * lane);
         if (t.space == Space::Local) {
-            chip_->WriteRegister(t.offset, shifted, mask);
+            chip_->WriteRegisterLocal(t.offset, shifted, mask); // as the local processor
         } else if (t.space == Space::Config) {
             uint32_t word = width == 4 ? 0 : chip_->ReadConfig(t.offset);
             chip_->WriteConfig(t.offset, (word & ~mask) | (shifted & mask));

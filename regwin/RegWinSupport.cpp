@@ -40,6 +40,13 @@ int CDialogPort::Message(const char* text, UINT type, const char* caption) {
     return m_pDlg->MessageBox(text, caption, type);
 }
 
+void CDialogPort::SetFlat(UINT id) {
+    HWND item = ::GetDlgItem(m_pDlg->m_hWnd, int(id));
+    if (!item) return;
+    ::SetWindowLongA(item, GWL_STYLE, ::GetWindowLongA(item, GWL_STYLE) | BS_FLAT);
+    ::InvalidateRect(item, nullptr, TRUE);
+}
+
 CDeviceAccess* CAppDeviceLink::Access() const {
     return theApp.m_pDeviceAccess;
 }

@@ -24,6 +24,7 @@ public:
     bool HasFocus() const override;
     void Focus(UINT id, bool selectAll) override;
     int Message(const char* text, UINT type, const char* caption = nullptr) override;
+    void SetFlat(UINT id) override;
 
 private:
     CWnd* m_pDlg;

@@ -19,6 +19,7 @@
 #include "frame_ids.h"
 #include "regwin_bridge_ids.h"
 #include "regwin_iop_ids.h"
+#include "regwin_localcfg_ids.h"
 #include "serial_ids.h"
 #include "eeprom_ids.h"
 #include "tools_ids.h"

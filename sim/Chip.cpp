@@ -75,11 +75,20 @@ uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
 }
 
 void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) {
+    Write(pciOffset, value, byteMask, false);
+}
+
+void Chip::WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask) {
+    Write(pciOffset, value, byteMask, true);
+}
+
+void Chip::Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool local) {
     const RegDesc* desc = RegisterDesc(pciOffset);
     if (!desc) return;
     value &= byteMask;
+    uint32_t writable = (desc->writable | (local ? desc->localOnly : 0)) & byteMask;
     if (pciOffset == layout_->controlOffset) {
-        WriteControl(value, byteMask);
+        WriteControl(value, writable);
         return;
     }
     uint32_t& r = regs_[pciOffset / 4];
@@ -87,17 +96,15 @@ void Chip::WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask) 
         r |= value;
         return;
     }
-    uint32_t writable = desc->writable & byteMask;
     r = (r & ~writable) | (value & writable);
     r &= ~(value & desc->w1c);
     r &= ~desc->pulse;
 }
 
-void Chip::WriteControl(uint32_t value, uint32_t byteMask) {
+void Chip::WriteControl(uint32_t value, uint32_t writable) {
     const RegDesc& desc = *RegisterDesc(layout_->controlOffset);
     if (value & kControlResetBit) SoftwareReset();
     uint32_t& r = regs_[layout_->controlOffset / 4];
-    uint32_t writable = desc.writable & byteMask;
     r = (r & ~writable) | (value & writable);
     r &= ~desc.pulse;
     if (value & kControlReloadBit) ReloadFromEeprom();

@@ -49,6 +49,8 @@ public:
     uint32_t ReadRegister(uint32_t pciOffset) const;
     // byteMask selects the bytes written (narrower accesses through the I/O window).
     void WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
+    // A write as the board's processor makes it: also the bits writable only locally.
+    void WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
 
     // Configuration space (256 bytes; the header is ConfigHeaderBytes long).
     uint32_t ConfigHeaderBytes() const { return layout_->configHeaderBytes; }
@@ -106,7 +108,8 @@ private:
     const RegDesc* RegisterDesc(uint32_t offset) const;
     const RegDesc* ConfigDesc(uint32_t offset) const;
     uint32_t ResetValue(const RegDesc& desc) const;
-    void WriteControl(uint32_t value, uint32_t byteMask);
+    void Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool local);
+    void WriteControl(uint32_t value, uint32_t writable);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();
 

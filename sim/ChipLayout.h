@@ -30,6 +30,7 @@ struct RegDesc {
     uint32_t pulse;
     uint32_t flags;
     const char* name;
+    uint32_t localOnly = 0; // bits only the board's processor writes (WriteRegisterLocal)
 };
 
 enum class BarUse { None, RegistersMemory, RegistersIo, Region };

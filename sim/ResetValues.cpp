@@ -2,7 +2,9 @@
 // chip. Values the chips' documentation leaves open are chosen here; change them only here.
 //
 // Columns: offset, reset value, writable bits, write-1-to-clear bits, pulse bits (act when
-// written as 1, read 0), flags, name. Offsets not listed read 0 and ignore writes.
+// written as 1, read 0), flags, name, bits writable only from the local side (the board's
+// processor, e.g. through its monitor; default none). Offsets not listed read 0 and ignore
+// writes.
 #include "ChipLayout.h"
 
 #include "Eeprom.h"
@@ -18,14 +20,14 @@ constexpr uint32_t ID = kRegBoardId;
 constexpr uint32_t SET = kRegSetOnWrite;
 
 // ---- 7420 / 7440 local registers (PCI view) ----
-#define BRIDGE_COMMON_LOCAL(ENDIAN_WRITABLE, ID_VALUE, REV_VALUE)                                  \
+#define BRIDGE_COMMON_LOCAL(ENDIAN_WRITABLE, ENDIAN_LOCAL, ID_VALUE, REV_VALUE)                    \
     {0x00, 0xFFF00000, ALL, 0, 0, 0, "Range for PCI to Local Space 0"},                            \
         {0x04, 0x00000001, ALL, 0, 0, 0, "Remap for PCI to Local Space 0"},                        \
         {0x08, 0x00000000, ALL, 0, 0, 0, "Local Arbitration"},                                     \
-        {0x0C, 0x00000000, ENDIAN_WRITABLE, 0, 0, 0, "Endian Descriptor"},                         \
+        {0x0C, 0x00000000, ENDIAN_WRITABLE, 0, 0, 0, "Endian Descriptor", ENDIAN_LOCAL},           \
         {0x10, 0x00000000, ALL, 0, 0, 0, "Range for Expansion ROM"},                               \
         {0x14, 0x00000000, ALL, 0, 0, 0, "Remap for Expansion ROM"},                               \
-        {0x18, 0x00000043, ALL, 0, 0, 0, "Bus Region Descriptor Space 0/ROM"},                     \
+        {0x18, 0x00000043, 0xFDFFFFFF, 0, 0, 0, "Bus Region Descriptor Space 0/ROM"},              \
         {0x1C, 0x00000000, ALL, 0, 0, 0, "Range for Direct Master"},                               \
         {0x20, 0x00000000, ALL, 0, 0, 0, "Local Base for Direct Master Memory"},                   \
         {0x24, 0x00000000, ALL, 0, 0, 0, "Local Base for Direct Master I/O/CFG"},                  \
@@ -42,7 +44,7 @@ constexpr uint32_t SET = kRegSetOnWrite;
         {0x60, 0x00000000, 0, 0, 0, SET, "PCI to Local Doorbell"},                                 \
         {0x64, 0x00000000, 0, ALL, 0, 0, "Local to PCI Doorbell"},                                 \
         {0x68, 0x0F000000, 0x000F1FFF, 0, 0, 0, "Interrupt Control/Status"},                       \
-        {0x6C, 0x8000767E, 0x67FDFFFF, 0, kControlReloadBit, 0, "Control"},                        \
+        {0x6C, 0x8000767E, 0x67FDFFFF, 0, kControlReloadBit, 0, "Control", 0x80000000},            \
         {0x70, ID_VALUE, 0, 0, 0, 0, "Permanent ID"},                                              \
         {0x74, REV_VALUE, 0, 0, 0, 0, "Permanent Revision"},                                       \
         {0x78, 0x00000000, ALL, 0, 0, 0, "Mailbox 0"},                                             \
@@ -76,10 +78,10 @@ constexpr uint32_t SET = kRegSetOnWrite;
         0xF8, 0x00000043, ALL, 0, 0, 0, "Bus Region Descriptor Space 1"                            \
     }
 
-const RegDesc k7420Local[] = {BRIDGE_COMMON_LOCAL(0x000000FF, 0x74201E6B, 0x0000000B)};
+const RegDesc k7420Local[] = {BRIDGE_COMMON_LOCAL(0x000000FF, 0, 0x74201E6B, 0x0000000B)};
 
 const RegDesc k7440Local[] = {
-    BRIDGE_COMMON_LOCAL(0xFFFFFBFF, 0x74401E6B, 0x000000AB),
+    BRIDGE_COMMON_LOCAL(0xFFFFFBFF, 0x00000400, 0x74401E6B, 0x000000AB),
     {0xB4, 0x00000000, ALL, 0, 0, 0, "DMA Channel 0 Dual Address"},
     {0xB8, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Dual Address"},
     {0xFC, 0x00000000, ALL, 0, 0, 0, "Direct Master Dual Address"},

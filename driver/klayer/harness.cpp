@@ -86,6 +86,10 @@ void Reset() {
     for (PDRIVER_OBJECT d : std::set<PDRIVER_OBJECT>(s.drivers))
         FreeDriverObject(d);
     s.bus = nullptr;
+    ResetInterrupts();
+    ResetProcesses();
+    s.powerRequests = 0;
+    s.busPowerAtDispatch = false;
     t_irql = PASSIVE_LEVEL;
     g_cancelLock = 0;
 }
@@ -116,6 +120,8 @@ std::string LeakReport() {
         r += std::to_string(S().logEntries.size()) + " error-log entries not written\n";
     if (!S().mappings.empty())
         r += std::to_string(S().mappings.size()) + " I/O-space mappings not undone\n";
+    r += InterruptLeaks();
+    r += ProcessLeaks();
     return r;
 }
 
@@ -205,6 +211,12 @@ PDEVICE_OBJECT CreatePdo(ConfigTarget* config) {
 void DeletePdo(PDEVICE_OBJECT pdo) {
     if (pdo->AttachedDevice) Violation("DEVICE_STILL_ATTACHED", "bus device has a device above");
     IoDeleteDevice(pdo);
+}
+
+bool DeviceAlive(PDEVICE_OBJECT device) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    auto it = S().devices.find(device);
+    return it != S().devices.end() && !it->second.deleted;
 }
 
 NTSTATUS AddDevice(PDRIVER_OBJECT driver, PDEVICE_OBJECT pdo) {

@@ -237,7 +237,19 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
     }
     NTSTATUS status;
     try {
-        NTSTATUS r = Dispatch(TopOfStack(f->device), irp, "device control");
+        if (S().cancelOnArrival) IoCancelIrp(irp);
+        PEPROCESS sender = CurrentProcess();
+        if (DispatchProcess()) SetCurrentProcess(DispatchProcess());
+        NTSTATUS r;
+        try {
+            r = Dispatch(TopOfStack(f->device), irp, "device control");
+        } catch (...) {
+            SetCurrentProcess(sender);
+            throw;
+        }
+        SetCurrentProcess(sender);
+        // The request may complete on another thread at any moment: decided under the lock.
+        std::unique_lock<std::recursive_mutex> g(S().mu);
         IrpInfo& info = InfoOf(irp);
         if (!info.completed) {
             if (r != STATUS_PENDING)
@@ -248,6 +260,7 @@ NTSTATUS IoctlAsync(File* f, ULONG code, const void* in, ULONG inLength, void* o
             *pending = req;
             return STATUS_PENDING;
         }
+        g.unlock();
         status = irp->IoStatus.Status;
         if (r != STATUS_PENDING && r != status)
             Violation("STATUS_MISMATCH", "dispatch returned a status other than the request's");
@@ -285,6 +298,21 @@ NTSTATUS Collect(Request* r, ULONG* returned) {
 
 BOOLEAN Cancel(Request* r) {
     return IoCancelIrp(r->irp);
+}
+
+void CancelInFlight() {
+    std::vector<PIRP> live;
+    {
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        for (auto& [irp, info] : S().irps)
+            if (info.fromHarness && !info.completed && info.powerDrivers.empty() &&
+                irp->Tail.Overlay.OriginalFileObject &&
+                ((PIO_STACK_LOCATION)(irp + 1))[irp->StackCount - 1].MajorFunction ==
+                    IRP_MJ_DEVICE_CONTROL)
+                live.push_back(irp);
+    }
+    for (PIRP irp : live)
+        IoCancelIrp(irp);
 }
 
 void CancelIo(File* f) {

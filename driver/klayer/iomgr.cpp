@@ -51,6 +51,7 @@ PIRP NewIrp(CCHAR stackSize, bool fromHarness) {
     InitializeListHead(&irp->Tail.Overlay.ListEntry);
     std::lock_guard<std::recursive_mutex> g(S().mu);
     S().irps[irp].fromHarness = fromHarness;
+    if (fromHarness) S().irps[irp].requestor = CurrentProcess();
     return irp;
 }
 
@@ -188,6 +189,7 @@ NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
     Irp->Tail.Overlay.CurrentStackLocation--;
     PIO_STACK_LOCATION st = Irp->Tail.Overlay.CurrentStackLocation;
     st->DeviceObject = DeviceObject;
+    if (st->MajorFunction == IRP_MJ_POWER) PowerCallChecked(Irp, DeviceObject);
     {
         std::lock_guard<std::recursive_mutex> g(S().mu);
         auto it = S().devices.find(DeviceObject);
@@ -201,8 +203,12 @@ NTSTATUS IofCallDriver(PDEVICE_OBJECT DeviceObject, PIRP Irp) {
         t_irql = before;
         Violation("IRQL_NOT_RESTORED", "dispatch routine changed the IRQL");
     }
-    if (r == STATUS_PENDING && !(st->Control & SL_PENDING_RETURNED))
-        Violation("PENDING_NOT_MARKED", "STATUS_PENDING returned without IoMarkIrpPending");
+    if (r == STATUS_PENDING) {
+        // A request the layer made may be complete and gone already.
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        if (S().irps.count(Irp) && !(st->Control & SL_PENDING_RETURNED))
+            Violation("PENDING_NOT_MARKED", "STATUS_PENDING returned without IoMarkIrpPending");
+    }
     return r;
 }
 
@@ -210,7 +216,7 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "IoCompleteRequest");
     IrpInfo& info = InfoOf(Irp);
     if (info.completed) Violation("MULTIPLE_IRP_COMPLETE_REQUESTS", "request completed twice");
-    if (Irp->CancelRoutine)
+    if (__atomic_load_n(&Irp->CancelRoutine, __ATOMIC_SEQ_CST))
         Violation("CANCEL_ROUTINE_SET", "request completed with its cancel routine still set");
     if (Irp->IoStatus.Status == STATUS_PENDING)
         Violation("BAD_COMPLETION_STATUS", "request completed with STATUS_PENDING");
@@ -236,9 +242,11 @@ VOID IofCompleteRequest(PIRP Irp, CCHAR) {
             IoMarkIrpPending(Irp);
         }
     }
+    if (PowerRequestCompleted(Irp, info)) return;
     if (!info.fromHarness)
         Violation("IRP_COMPLETED_WITHOUT_OWNER",
                   "a request the driver allocated reached the I/O manager");
+    std::lock_guard<std::recursive_mutex> g(S().mu);
     info.completed = true;
     if (Request* req = info.request) req->done = true; // the harness collects it
 }

@@ -5,7 +5,9 @@
 
 #include "klayer_types.h"
 #include "klayer_levels.h"
+#include "klayer_interrupt.h"
 #include "klayer_pool.h"
 #include "klayer_memory.h"
 #include "klayer_pnp.h"
 #include "klayer_io.h"
+#include "klayer_process.h"

@@ -6,6 +6,7 @@
 #include "klayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ enum class Fault {
     ErrorLogEntry,
     ConfigRead,
     ConfigWrite,
+    ConnectInterrupt,
+    PowerIrp,  // PoRequestPowerIrp
+    BusPower,  // the bus driver fails a set-power request
+    BusNumber, // IoGetDeviceProperty of the bus number
+    Address,   // IoGetDeviceProperty of the address
+    OpenSection,
+    MapView,
 };
 void FailNext(Fault f, int skip = 0, int count = 1);
 void FailCreateDevice(const std::wstring& name, NTSTATUS status); // every creation of that name
@@ -98,6 +106,7 @@ PDRIVER_OBJECT LoadDriver(DRIVER_INITIALIZE* entry, NTSTATUS* status);
 void UnloadDriver(PDRIVER_OBJECT driver);
 PDEVICE_OBJECT CreatePdo(ConfigTarget* config);
 void DeletePdo(PDEVICE_OBJECT pdo);
+bool DeviceAlive(PDEVICE_OBJECT device); // created and not deleted
 NTSTATUS AddDevice(PDRIVER_OBJECT driver, PDEVICE_OBJECT pdo);
 PDEVICE_OBJECT TopOfStack(PDEVICE_OBJECT pdo);
 PDEVICE_OBJECT FindDevice(const std::wstring& path); // a device name or a link to one
@@ -128,5 +137,71 @@ NTSTATUS Read(File* file, void* buffer, ULONG length, ULONG* returned);
 NTSTATUS Write(File* file, const void* buffer, ULONG length, ULONG* returned);
 NTSTATUS Close(File* file); // cleanup; close once no request is pending; the cleanup status
 NTSTATUS SendIrp(PDEVICE_OBJECT device, UCHAR major, UCHAR minor);
+
+// Interrupts. A line per vector is asserted while any of its sources is; delivery runs the
+// connected service routines in order, at their level under their lock, until one claims.
+struct Connection {
+    PVOID context;
+    ULONG vector;
+    KIRQL irql, syncIrql;
+    KINTERRUPT_MODE mode;
+    bool shared;
+    KAFFINITY affinity;
+    bool floatingSave;
+    bool ownLock; // the driver passed a spin lock of its own
+    bool connected;
+    size_t claims; // interrupts the routine claimed
+};
+const std::vector<Connection>& Connections(); // every connection made, in order
+int AddInterruptSource(ULONG vector, std::function<bool()> asserted); // an id
+void RemoveInterruptSource(int id);
+bool LineAsserted(ULONG vector);
+int Interrupt(ULONG vector); // index in Connections() of the claiming routine, -1 for none
+size_t QueuedDpcs();
+size_t RunDpcs();             // at dispatch level; the number run
+size_t Pump();                // deliveries and DPCs until the lines are quiet; claims made
+size_t UnclaimedInterrupts(); // deliveries on an asserted line that no routine claimed
+// Register accesses made below a connected interrupt's level become preemption points: at
+// every one (at < 0) or only at the at-th from now (at > 0; 0 ends it), an asserted line
+// delivers its interrupt, and below dispatch level the queued DPCs run.
+void SetPreemption(int at);
+// Called before every register access, outside the layer's locks (a slow bus, a pause).
+void BeforeRegisterAccess(std::function<void()> hook);
+// Called after every spin-lock release (not from within itself).
+void AfterSpinLockRelease(std::function<void()> hook);
+// IoCancelIrp of every device-control request not yet complete, also one still in dispatch.
+void CancelInFlight();
+// Device-control requests arrive already cancelled (IoCancelIrp before the dispatch routine).
+void CancelOnArrival(bool on);
+
+// Power manager. Sends a set or query request of the type and state to the top of the stack;
+// at dispatch level unless the top device is DO_POWER_PAGABLE.
+NTSTATUS Power(PDEVICE_OBJECT pdo, UCHAR minor, POWER_STATE_TYPE type, ULONG state);
+DEVICE_POWER_STATE BusPowerState(PDEVICE_OBJECT pdo); // as the bus driver last set it
+size_t PowerIrpsRequested();                          // PoRequestPowerIrp calls
+void BusPowerCompletesAtDispatch(bool on);
+// The bus driver's properties of its device: bus number, address (device << 16 | function)
+// and the location text.
+void SetLocation(PDEVICE_OBJECT pdo, ULONG bus, ULONG device, ULONG function);
+
+// Processes. Each thread runs in a current process (a first one exists after Reset); a request
+// remembers the process that sent it. Views of the physical memory section, per process.
+PEPROCESS NewProcess();
+PEPROCESS CurrentProcess(); // of this thread, attachments aside
+void SetCurrentProcess(PEPROCESS process);
+struct View {
+    uint64_t base;     // user address
+    uint64_t size;     // bytes mapped
+    uint64_t physical; // first byte of the section mapped
+    SECTION_INHERIT inherit;
+    ULONG protect;
+};
+std::vector<View> Views(PEPROCESS process);
+// Device-control requests are dispatched in this process (nullptr: the sender's), as by a
+// worker thread or a filter above the driver.
+void DispatchInProcess(PEPROCESS process);
+// Views go below 4 GB when the zero bits ask for it (and above otherwise); while this is on,
+// they go above 4 GB whatever the zero bits say.
+void PlaceViewsHigh(bool on);
 
 } // namespace kl

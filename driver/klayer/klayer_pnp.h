@@ -93,8 +93,27 @@ typedef struct _CM_RESOURCE_LIST {
 } CM_RESOURCE_LIST, *PCM_RESOURCE_LIST;
 #pragma pack(pop)
 
+#define STATUS_CONTINUE_COMPLETION STATUS_SUCCESS
+
+typedef enum _DEVICE_REGISTRY_PROPERTY {
+    DevicePropertyBusNumber = 0xE,
+    DevicePropertyLocationInformation = 0xA,
+    DevicePropertyAddress = 0x10,
+} DEVICE_REGISTRY_PROPERTY;
+
 struct _DEVICE_OBJECT;
 struct _IRP;
+struct _IO_STATUS_BLOCK;
+typedef VOID NTAPI REQUEST_POWER_COMPLETE(struct _DEVICE_OBJECT* DeviceObject, UCHAR MinorFunction,
+                                          POWER_STATE PowerState, PVOID Context,
+                                          struct _IO_STATUS_BLOCK* IoStatus);
+typedef REQUEST_POWER_COMPLETE* PREQUEST_POWER_COMPLETE;
+NTSTATUS PoRequestPowerIrp(struct _DEVICE_OBJECT* DeviceObject, UCHAR MinorFunction,
+                           POWER_STATE PowerState, PREQUEST_POWER_COMPLETE CompletionFunction,
+                           PVOID Context, struct _IRP** Irp);
+NTSTATUS IoGetDeviceProperty(struct _DEVICE_OBJECT* DeviceObject,
+                             DEVICE_REGISTRY_PROPERTY DeviceProperty, ULONG BufferLength,
+                             PVOID PropertyBuffer, PULONG ResultLength);
 POWER_STATE PoSetPowerState(struct _DEVICE_OBJECT* DeviceObject, POWER_STATE_TYPE Type,
                             POWER_STATE State);
 VOID PoStartNextPowerIrp(struct _IRP* Irp);

@@ -3,6 +3,9 @@
 
 #include "klayer_harness.h"
 
+#include <atomic>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,7 +24,7 @@ struct Request {
     void* out;
     ULONG outLength;
     ULONG method;
-    bool done = false;
+    std::atomic<bool> done{false}; // set where the request completes, maybe another thread
 };
 
 struct File {
@@ -66,12 +69,25 @@ struct DeviceInfo {
     bool deleted = false;
     bool isPdo = false;
     ConfigTarget* config = nullptr;
+    // What the bus driver knows of its device.
+    ULONG busNumber = 0, address = 0;
+    std::wstring location;
+    DEVICE_POWER_STATE powerState = PowerDeviceD0;
 };
 
 struct IrpInfo {
     bool fromHarness = false;
     bool completed = false;
     Request* request = nullptr;
+    // A power request: the drivers it reached and those that started the next one.
+    std::set<PDRIVER_OBJECT> powerDrivers, startedNext;
+    // Made by PoRequestPowerIrp: the callback and its arguments.
+    PREQUEST_POWER_COMPLETE powerDone = nullptr;
+    PVOID powerContext = nullptr;
+    PDEVICE_OBJECT powerTarget = nullptr;
+    UCHAR powerMinor = 0;
+    POWER_STATE powerState = {};
+    PEPROCESS requestor = nullptr; // the process that sent a harness request
 };
 
 struct State {
@@ -97,6 +113,21 @@ struct State {
     std::set<PDRIVER_OBJECT> drivers;
     std::set<File*> files;
     PDRIVER_OBJECT bus = nullptr;
+    // Interrupts, DPCs and the lines that raise them.
+    std::vector<struct _KINTERRUPT*> interrupts; // connected, in connection order
+    std::vector<Connection> connections;
+    std::map<ULONG, std::map<int, std::function<bool()>>> lines; // vector -> id -> source
+    int nextSource = 1;
+    std::deque<PKDPC> dpcs;
+    size_t unclaimed = 0;
+    int preemptAt = 0; // < 0: every point
+    int preemptSeen = 0;
+    std::function<void()> releaseHook;
+    std::function<void()> accessHook;
+    // Power manager and bus driver.
+    size_t powerRequests = 0;
+    bool busPowerAtDispatch = false;
+    bool cancelOnArrival = false;
 };
 
 State& S();
@@ -108,6 +139,22 @@ extern thread_local KIRQL t_irql;
 extern KSPIN_LOCK g_cancelLock;
 void CheckIrqlAtMost(KIRQL level, const char* routine);
 void CheckPassiveAfter(const char* what); // a harness call must come back at passive level
+void SpinAcquireRaw(PKSPIN_LOCK lock);    // no level change
+void SpinReleaseRaw(PKSPIN_LOCK lock);
+bool SpinOwned(PKSPIN_LOCK lock);
+void AfterSpinLockReleased(); // runs the test's hook
+void ResetInterrupts();
+void ResetProcesses();
+PEPROCESS DispatchProcess(); // set by DispatchInProcess, else nullptr
+std::string ProcessLeaks();
+std::string InterruptLeaks();
+
+// A register access: interrupts below their level and DPCs below dispatch level may run here.
+void PreemptionPoint();
+
+// Power requests: passes through the power manager's checks; the end of a power request.
+bool PowerRequestCompleted(PIRP irp, IrpInfo& info); // true: the layer's own, now freed
+void PowerCallChecked(PIRP irp, PDEVICE_OBJECT device);
 
 // Faults and names.
 bool Inject(Fault f);

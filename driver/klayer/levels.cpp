@@ -2,6 +2,7 @@
 #include "klayer_state.h"
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -23,6 +24,54 @@ std::mutex g_waitMu;
 std::condition_variable g_waitCv;
 
 } // namespace
+
+void SpinAcquireRaw(PKSPIN_LOCK lock) {
+    ULONG_PTR me = ThreadTag();
+    if (__atomic_load_n(lock, __ATOMIC_SEQ_CST) == me)
+        Violation("SPIN_LOCK_ALREADY_OWNED", "spin lock acquired twice by one thread");
+    ULONG_PTR expected = 0;
+    while (!__atomic_compare_exchange_n(lock, &expected, me, false, __ATOMIC_SEQ_CST,
+                                        __ATOMIC_SEQ_CST)) {
+        expected = 0;
+        std::this_thread::yield();
+    }
+}
+
+void SpinReleaseRaw(PKSPIN_LOCK lock) {
+    if (__atomic_load_n(lock, __ATOMIC_SEQ_CST) != ThreadTag())
+        Violation("SPIN_LOCK_NOT_OWNED", "spin lock released by a thread that does not hold it");
+    __atomic_store_n(lock, 0, __ATOMIC_SEQ_CST);
+}
+
+bool SpinOwned(PKSPIN_LOCK lock) {
+    return __atomic_load_n(lock, __ATOMIC_SEQ_CST) == ThreadTag();
+}
+
+namespace {
+thread_local bool t_inReleaseHook = false;
+}
+
+void AfterSpinLockReleased() {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::recursive_mutex> g(S().mu);
+        hook = S().releaseHook;
+    }
+    if (!hook || t_inReleaseHook) return;
+    t_inReleaseHook = true;
+    try {
+        hook();
+    } catch (...) {
+        t_inReleaseHook = false;
+        throw;
+    }
+    t_inReleaseHook = false;
+}
+
+void AfterSpinLockRelease(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().releaseHook = std::move(hook);
+}
 
 void CheckIrqlAtMost(KIRQL level, const char* routine) {
     if (t_irql > level)
@@ -55,25 +104,31 @@ VOID KeInitializeSpinLock(PKSPIN_LOCK SpinLock) {
 
 VOID KeAcquireSpinLock(PKSPIN_LOCK SpinLock, PKIRQL OldIrql) {
     CheckIrqlAtMost(DISPATCH_LEVEL, "KeAcquireSpinLock");
-    ULONG_PTR me = ThreadTag();
-    if (__atomic_load_n(SpinLock, __ATOMIC_SEQ_CST) == me)
-        Violation("SPIN_LOCK_ALREADY_OWNED", "spin lock acquired twice by one thread");
-    ULONG_PTR expected = 0;
-    while (!__atomic_compare_exchange_n(SpinLock, &expected, me, false, __ATOMIC_SEQ_CST,
-                                        __ATOMIC_SEQ_CST)) {
-        expected = 0;
-        std::this_thread::yield();
-    }
+    SpinAcquireRaw(SpinLock);
     *OldIrql = t_irql;
     t_irql = DISPATCH_LEVEL;
 }
 
 VOID KeReleaseSpinLock(PKSPIN_LOCK SpinLock, KIRQL NewIrql) {
-    if (__atomic_load_n(SpinLock, __ATOMIC_SEQ_CST) != ThreadTag())
+    if (!SpinOwned(SpinLock))
         Violation("SPIN_LOCK_NOT_OWNED", "spin lock released by a thread that does not hold it");
     if (t_irql != DISPATCH_LEVEL) Violation("IRQL_NOT_DISPATCH_LEVEL", "KeReleaseSpinLock");
-    __atomic_store_n(SpinLock, 0, __ATOMIC_SEQ_CST);
+    SpinReleaseRaw(SpinLock);
     t_irql = NewIrql;
+    AfterSpinLockReleased();
+}
+
+VOID KeAcquireSpinLockAtDpcLevel(PKSPIN_LOCK SpinLock) {
+    if (t_irql != DISPATCH_LEVEL)
+        Violation("IRQL_NOT_DISPATCH_LEVEL", "KeAcquireSpinLockAtDpcLevel");
+    SpinAcquireRaw(SpinLock);
+}
+
+VOID KeReleaseSpinLockFromDpcLevel(PKSPIN_LOCK SpinLock) {
+    if (t_irql != DISPATCH_LEVEL)
+        Violation("IRQL_NOT_DISPATCH_LEVEL", "KeReleaseSpinLockFromDpcLevel");
+    SpinReleaseRaw(SpinLock);
+    AfterSpinLockReleased();
 }
 
 static const LONG kFastMutexMagic = 0x4D747846;
@@ -89,24 +144,25 @@ VOID ExAcquireFastMutex(PFAST_MUTEX m) {
     CheckIrqlAtMost(APC_LEVEL, "ExAcquireFastMutex");
     if (m->Contention != kFastMutexMagic)
         Violation("FAST_MUTEX_NOT_INITIALIZED", "ExAcquireFastMutex");
-    if (m->Owner == ThreadTag()) Violation("FAST_MUTEX_RECURSION", "fast mutex acquired twice");
+    if (__atomic_load_n(&m->Owner, __ATOMIC_SEQ_CST) == ThreadTag())
+        Violation("FAST_MUTEX_RECURSION", "fast mutex acquired twice");
     LONG expected = 1;
     while (!__atomic_compare_exchange_n(&m->Count, &expected, 0, false, __ATOMIC_SEQ_CST,
                                         __ATOMIC_SEQ_CST)) {
         expected = 1;
         std::this_thread::yield();
     }
-    m->Owner = ThreadTag();
+    __atomic_store_n(&m->Owner, ThreadTag(), __ATOMIC_SEQ_CST);
     m->OldIrql = t_irql;
     t_irql = APC_LEVEL;
 }
 
 VOID ExReleaseFastMutex(PFAST_MUTEX m) {
-    if (m->Owner != ThreadTag())
+    if (__atomic_load_n(&m->Owner, __ATOMIC_SEQ_CST) != ThreadTag())
         Violation("FAST_MUTEX_NOT_OWNED", "fast mutex released by a thread that does not hold it");
     if (t_irql != APC_LEVEL) Violation("IRQL_NOT_APC_LEVEL", "ExReleaseFastMutex");
     KIRQL old = m->OldIrql;
-    m->Owner = 0;
+    __atomic_store_n(&m->Owner, 0, __ATOMIC_SEQ_CST);
     __atomic_store_n(&m->Count, 1, __ATOMIC_SEQ_CST);
     t_irql = old;
 }
@@ -162,6 +218,17 @@ NTSTATUS KeDelayExecutionThread(KPROCESSOR_MODE, BOOLEAN Alertable, PLARGE_INTEG
     S().delays.push_back({S().now, length, Alertable != 0});
     S().now += length;
     return STATUS_SUCCESS;
+}
+
+VOID KeStallExecutionProcessor(ULONG MicroSeconds) {
+    if (MicroSeconds > 50) Violation("STALL_TOO_LONG", "KeStallExecutionProcessor beyond 50 us");
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    S().now += (uint64_t)MicroSeconds * 10;
+}
+
+ULONGLONG KeQueryInterruptTime(void) {
+    std::lock_guard<std::recursive_mutex> g(S().mu);
+    return S().now;
 }
 
 VOID KeInitializeDpc(PKDPC Dpc, PKDEFERRED_ROUTINE DeferredRoutine, PVOID DeferredContext) {

@@ -20,6 +20,7 @@ Mapping* FindMapping(const volatile void* p, unsigned width) {
 }
 
 ULONG RegRead(const volatile void* p, unsigned width) {
+    PreemptionPoint();
     std::lock_guard<std::recursive_mutex> g(S().mu);
     Mapping* m = FindMapping(p, width);
     if (!m) Violation("REGISTER_ACCESS_OUTSIDE_MAPPING", "read of an unmapped register address");
@@ -28,6 +29,7 @@ ULONG RegRead(const volatile void* p, unsigned width) {
 }
 
 void RegWrite(volatile void* p, unsigned width, ULONG v) {
+    PreemptionPoint();
     std::lock_guard<std::recursive_mutex> g(S().mu);
     Mapping* m = FindMapping(p, width);
     if (!m) Violation("REGISTER_ACCESS_OUTSIDE_MAPPING", "write of an unmapped register address");

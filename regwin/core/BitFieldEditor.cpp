@@ -6,10 +6,33 @@ namespace regwin {
 
 namespace {
 bool SameGroup(const BitField& a, const BitField& b) {
-    return a.kind == FieldKind::Radio && b.kind == FieldKind::Radio && a.lsb == b.lsb &&
-           a.width == b.width;
+    return a.kind == FieldKind::Radio && b.kind == FieldKind::Radio && a.Mask() == b.Mask();
 }
 } // namespace
+
+DWORD BitField::Extract(DWORD value) const {
+    DWORD m = Mask();
+    if (flags & FF_IN_PLACE) return value & m;
+    DWORD field = 0;
+    int out = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(m >> bit & 1)) continue;
+        field |= (value >> bit & 1) << out++;
+    }
+    return field;
+}
+
+DWORD BitField::Deposit(DWORD field) const {
+    DWORD m = Mask();
+    if (flags & FF_IN_PLACE) return field & m;
+    DWORD bits = 0;
+    int in = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(m >> bit & 1)) continue;
+        bits |= (field >> in++ & 1) << bit;
+    }
+    return bits;
+}
 
 FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
     if ((f.flags & FF_INDICATOR_LIVE) && !m_bValueOnly) return FieldKind::Indicator;
@@ -22,7 +45,7 @@ void BitFieldEditor::Decode(DWORD value) {
     m_members.assign(size_t(m_desc.fieldCount), 0);
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
-        DWORD field = (value & f.Mask()) >> f.lsb;
+        DWORD field = f.Extract(value);
         switch (f.kind) {
         case FieldKind::Check:
         case FieldKind::Indicator: m_members[i] = field; break;
@@ -35,14 +58,16 @@ void BitFieldEditor::Decode(DWORD value) {
     }
 }
 
-void BitFieldEditor::Show(DialogPort& port) const {
+void BitFieldEditor::Show(DialogPort& port, int mode) const {
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
         if (f.kind == FieldKind::Hex) {
-            port.LimitText(f.id, f.Digits());
+            if (f.limit) port.LimitText(f.id, f.limit);
             port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
         } else {
             port.SetCheck(f.id, m_members[i] != 0);
+            if ((f.flags & FF_FLAT) && EffectiveKind(f, mode) == FieldKind::Indicator)
+                port.SetFlat(f.id);
         }
     }
 }
@@ -93,10 +118,15 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
                 return FALSE;
             }
             HexTextToValue(text, 16, &field);
+            if (f.rangeMessage && field > f.max) {
+                port.Message(f.rangeMessage, kMbOk);
+                port.Focus(f.id, true);
+                return FALSE;
+            }
             break;
         }
         }
-        v = (v & ~f.Mask()) | ((field << f.lsb) & f.Mask());
+        v = (v & ~f.Mask()) | f.Deposit(field);
     }
     *out = v;
     return TRUE;

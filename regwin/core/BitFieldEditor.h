@@ -17,8 +17,13 @@ enum class FieldKind : uint8_t {
 enum FieldFlags : uint8_t {
     FF_INDICATOR_LIVE = 1,     // Check in value-only mode, Indicator in live mode
     FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
+    FF_IN_PLACE = 4,           // Hex: shown and entered at its bit position (value & mask)
+    FF_FLAT = 8,               // drawn flat while it acts as an indicator
 };
 
+// One control of an editor. A field covers bits lsb..lsb+width-1, or the bits of `mask` when
+// one is given (bits need not be adjacent: the field's bit 0 is the lowest bit of the mask,
+// and so on upwards). Radio codes and hex values are in the field's own bits.
 struct BitField {
     UINT id;
     FieldKind kind;
@@ -27,10 +32,65 @@ struct BitField {
     DWORD code = 0;    // radio: the value it writes
     DWORD altCode = 0; // radio: another value it also shows ("32 bit" = 2 or 3), 0 = none
     uint8_t flags = 0;
+    DWORD mask = 0;                     // 0 = lsb and width
+    uint8_t digits = 0;                 // hex: digits shown, 0 = as many as the field has
+    uint8_t limit = 0;                  // hex: character limit of the edit, 0 = none
+    DWORD max = 0;                      // hex: largest entry, with rangeMessage
+    const char* rangeMessage = nullptr; // hex: shown for an entry above max, null = no test
 
-    DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
-    int Digits() const { return (width + 3) / 4; }
+    constexpr DWORD Mask() const {
+        return mask ? mask : width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb;
+    }
+    constexpr int Digits() const { return digits ? digits : (Bits() + 3) / 4; }
+    constexpr int Bits() const {
+        int n = 0;
+        for (DWORD m = Mask(); m; m &= m - 1)
+            ++n;
+        return n;
+    }
+    // The field's value in a register value, and the register bits of a field value.
+    DWORD Extract(DWORD value) const;
+    DWORD Deposit(DWORD field) const;
+
+    // Table builders: Check(IDC_X, 6), Hex(IDC_Y, 2, 4).Digits(1).Limit(1), ...
+    constexpr BitField WithMask(DWORD m) const {
+        BitField f = *this;
+        f.mask = m;
+        f.lsb = 0;
+        return f;
+    }
+    constexpr BitField WithDigits(uint8_t d) const {
+        BitField f = *this;
+        f.digits = d;
+        return f;
+    }
+    constexpr BitField WithLimit(uint8_t n) const {
+        BitField f = *this;
+        f.limit = n;
+        return f;
+    }
+    constexpr BitField WithRange(DWORD m, const char* msg) const {
+        BitField f = *this;
+        f.max = m;
+        f.rangeMessage = msg;
+        return f;
+    }
+    constexpr BitField WithFlags(uint8_t fl) const {
+        BitField f = *this;
+        f.flags |= fl;
+        return f;
+    }
 };
+
+constexpr BitField CheckBit(UINT id, uint8_t bit) {
+    return {id, FieldKind::Check, bit};
+}
+constexpr BitField RadioCode(UINT id, uint8_t lsb, uint8_t width, DWORD code, DWORD alt = 0) {
+    return {id, FieldKind::Radio, lsb, width, code, alt};
+}
+constexpr BitField HexField(UINT id, uint8_t lsb, uint8_t width) {
+    return {id, FieldKind::Hex, lsb, width};
+}
 
 enum class HexTest : uint8_t { Silent, Message };
 
@@ -54,8 +114,9 @@ public:
 
     // Stores the value and decodes every field into its member.
     void Decode(DWORD value);
-    // Members to controls: checks, the checked radio of each group, the numeric edits.
-    void Show(DialogPort& port) const;
+    // Members to controls: checks, the checked radio of each group, the numeric edits (with
+    // their character limits); FF_FLAT fields that act as indicators in the mode drawn flat.
+    void Show(DialogPort& port, int mode = 0) const;
     // A click on a check or radio (TRUE when the id is one of the editor's).
     BOOL Click(DialogPort& port, UINT id, int mode);
     // The member of a check (its checked state) or numeric field (its value).

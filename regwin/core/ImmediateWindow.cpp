@@ -66,19 +66,40 @@ void ImmediateWindow::OnKillFocus(UINT editId) {
 }
 
 void ImmediateWindow::WriteRegister(UINT editId) {
-    const RegEdit* r = Find(editId);
-    if (!r || (r->flags & RE_READ_ONLY)) return;
-    DWORD* word = m_cache.Word(r->offset);
     DWORD field = 0;
-    if (!word || !GetHexValue(editId, &field)) return;
-    DWORD value = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
-    if (m_desc.compareBeforeWrite && value == *word) return;
+    if (!GetHexValue(editId, &field)) return;
+    WriteField(editId, field);
+}
+
+BOOL ImmediateWindow::WriteField(UINT editId, DWORD field) {
+    const RegEdit* r = Find(editId);
+    if (!r || (r->flags & RE_READ_ONLY)) return FALSE;
+    DWORD* word = m_cache.Word(r->offset);
+    if (!word) return FALSE;
+    DWORD entered = (*word & ~r->Mask()) | ((field << r->lsb) & r->Mask());
+    DWORD value = entered;
+    if ((r->flags & RE_IO_CLEARS_BIT1) && (value & 1)) value &= ~2u;
+    auto show = [&](DWORD v) {
+        m_port.SetText(editId, FormatHex((v & r->Mask()) >> r->lsb, r->Digits()));
+    };
+    // Bits the chip takes only from the serial link: nothing written, the edit as cached.
+    if (r->serialOnly && m_link.Mode() != MODE_SERIAL && ((value ^ *word) & r->serialOnly)) {
+        show(*word);
+        return FALSE;
+    }
+    if (m_desc.compareBeforeWrite && value == *word) {
+        if (value != entered) show(value);
+        return FALSE;
+    }
     if (WriteValue(r->offset, value)) {
         *word = value;
-        return;
+        if (value != entered) show(value);
+        return TRUE;
     }
-    if (m_desc.writeFailMessage) m_port.Message(m_desc.writeFailMessage, kMbOk);
-    m_port.SetText(editId, FormatHex((*word & r->Mask()) >> r->lsb, r->Digits()));
+    const char* message = r->failMessage ? r->failMessage : m_desc.writeFailMessage;
+    if (message) m_port.Message(message, kMbOk);
+    show(*word);
+    return FALSE;
 }
 
 BOOL ImmediateWindow::WriteValue(DWORD offset, DWORD value) {

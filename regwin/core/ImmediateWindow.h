@@ -16,6 +16,8 @@ struct RegEdit {
     uint8_t lsb = 0;
     uint8_t width = 32;
     uint8_t flags = 0;
+    DWORD serialOnly = 0;              // bits an entry may change only over the serial link
+    const char* failMessage = nullptr; // write failure, null = the window's message
 
     int Digits() const { return (width + 3) / 4; }
     DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
@@ -68,6 +70,10 @@ public:
     void OnKillFocus(UINT editId);
     // The kill-focus writer: compare, write, update the cache or restore the edit.
     void WriteRegister(UINT editId);
+    // Writes a new value of the edit's field (the whole register for a full edit) with the
+    // row's policy; the cache takes it only when the write succeeds, a failure shows the
+    // row's message. FALSE when nothing was written or the write failed.
+    BOOL WriteField(UINT editId, DWORD field);
     // RegisterWrite of the current device; FALSE without one.
     BOOL WriteValue(DWORD offset, DWORD value);
 

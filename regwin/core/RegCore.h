@@ -37,6 +37,8 @@ public:
     virtual void Focus(UINT id, bool selectAll) = 0;
     // The application message box; caption null = the program's title.
     virtual int Message(const char* text, UINT type, const char* caption = nullptr) = 0;
+    // Draws a check box flat (a status the user cannot change).
+    virtual void SetFlat(UINT id) { (void)id; }
 };
 
 // Message-box flags the engines pass on (the values of the system's box).
@@ -57,7 +59,8 @@ BOOL WholeHexValue(const char* text, DWORD* value);
 CString FormatHex(DWORD value, int digits);
 
 enum RegEditFlags : uint8_t {
-    RE_READ_ONLY = 1, // a read-only edit: shown from the cache, never written
+    RE_READ_ONLY = 1,      // a read-only edit: shown from the cache, never written
+    RE_IO_CLEARS_BIT1 = 2, // a range register: with bit 0 set (I/O) bit 1 is written clear
 };
 
 // One block of consecutive registers, read with one read-all call.

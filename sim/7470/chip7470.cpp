@@ -61,6 +61,7 @@ void Chip::SetBarSize(unsigned bar, uint32_t size, bool io) {
 }
 
 uint32_t Chip::ConfigRead32(unsigned offset) {
+    if (unplugged_) return 0xFFFFFFFF;
     uint32_t v;
     std::memcpy(&v, &config_[offset & 0xFC], 4);
     return v;
@@ -79,7 +80,10 @@ void Chip::ConfigWrite32(unsigned offset, uint32_t value, uint32_t byteMask) {
 unsigned Chip::ConfigRead(unsigned offset, void* buffer, unsigned length) {
     if (offset >= 256) return 0;
     unsigned n = length > 256 - offset ? 256 - offset : length;
-    std::memcpy(buffer, &config_[offset], n);
+    if (unplugged_)
+        std::memset(buffer, 0xFF, n);
+    else
+        std::memcpy(buffer, &config_[offset], n);
     return n;
 }
 
@@ -100,7 +104,17 @@ unsigned Chip::ConfigWrite(unsigned offset, const void* buffer, unsigned length)
     return n;
 }
 
+bool Chip::EdgeMode(int i) const {
+    uint32_t v = regs_[kIntCsr / 4];
+    return i == 0 ? (v & kIcPolarity1) && (v & kIcSelect1) : (v & kIcPolarity2) && (v & kIcSelect2);
+}
+
+bool Chip::LocalStatus(int i) const {
+    return EdgeMode(i) ? latch_[i] : line_[i];
+}
+
 uint32_t Chip::RegisterRead(uint32_t offset, unsigned width) {
+    if (unplugged_) return WidthMask(width);
     uint32_t base = offset & 0xFC;
     uint32_t v = regs_[(base & 0xFF) / 4];
     if (base == kControl) {
@@ -108,16 +122,16 @@ uint32_t Chip::RegisterRead(uint32_t offset, unsigned width) {
         if (present_) v |= kCtlPresent;
         if (eeprom_ ? eeprom_->DataOut() : true) v |= kCtlDataOut;
     } else if (base == kIntCsr) {
-        v &= ~((1u << 2) | (1u << 5) | (3u << 10));
-        if (line_[0]) v |= 1u << 2;
-        if (line_[1]) v |= 1u << 5;
+        v &= ~(kIcStatus1 | kIcStatus2 | kIcEdgeClear1 | kIcEdgeClear2);
+        if (LocalStatus(0)) v |= kIcStatus1;
+        if (LocalStatus(1)) v |= kIcStatus2;
     }
     return (v >> (8 * (offset & 3))) & WidthMask(width);
 }
 
 void Chip::RegisterWrite(uint32_t offset, unsigned width, uint32_t value) {
     uint32_t base = offset & 0xFC;
-    if (base >= 0x100) return;
+    if (base >= 0x100 || unplugged_) return;
     unsigned shift = 8 * (offset & 3);
     uint32_t mask = WidthMask(width) << shift;
     uint32_t old = regs_[base / 4];
@@ -126,7 +140,14 @@ void Chip::RegisterWrite(uint32_t offset, unsigned width, uint32_t value) {
                       variant_ == Variant::Chip7460;
     if (base == 0x04 && family7470) v &= 0x0FFFFFFF; // bits 31-28 do not exist
     if (base == 0x70 || base == 0x74 || base == 0xE8 || base == 0xEC) v = old; // read only
+    if (base == kIntCsr) {
+        // Status bits are inputs; the edge clears are pulses that read back as 0.
+        if (v & kIcEdgeClear1) latch_[0] = false;
+        if (v & kIcEdgeClear2) latch_[1] = false;
+        v &= ~(kIcStatus1 | kIcStatus2);
+    }
     regs_[base / 4] = v;
+    if (base == kIntCsr) regs_[base / 4] &= ~(kIcEdgeClear1 | kIcEdgeClear2);
     Log(Event::RegisterWrite, base, v);
     if (base == kControl) {
         if ((v & kCtlReset) && !(old & kCtlReset)) {
@@ -197,13 +218,20 @@ void Chip::SetEepromPresent(bool present) {
 }
 
 void Chip::SetLocalInterrupt(int line, bool active) {
-    line_[line == 2 ? 1 : 0] = active;
+    int i = line == 2 ? 1 : 0;
+    if (active && !line_[i] && EdgeMode(i)) latch_[i] = true;
+    line_[i] = active;
 }
 
 bool Chip::InterruptAsserted() const {
+    if (unplugged_) return false;
     uint32_t v = regs_[kIntCsr / 4];
-    bool one = line_[0] && (v & 1), two = line_[1] && (v & 8);
-    return (v & 0x40) && (one || two);
+    bool one = LocalStatus(0) && (v & kIcEnable1), two = LocalStatus(1) && (v & kIcEnable2);
+    return (v & kIcPciEnable) && (one || two);
+}
+
+void Chip::SetUnplugged(bool unplugged) {
+    unplugged_ = unplugged;
 }
 
 PlainFunction::PlainFunction(uint16_t vendor, uint16_t device) {

@@ -49,6 +49,20 @@ public:
     static constexpr unsigned kSpaceRom = 10;
     // Local register offsets.
     enum : uint32_t { kIntCsr = 0x4C, kControl = 0x50 };
+    // Interrupt control/status register bits.
+    enum : uint32_t {
+        kIcEnable1 = 1u << 0,
+        kIcPolarity1 = 1u << 1,
+        kIcStatus1 = 1u << 2,
+        kIcEnable2 = 1u << 3,
+        kIcPolarity2 = 1u << 4,
+        kIcStatus2 = 1u << 5,
+        kIcPciEnable = 1u << 6,
+        kIcSelect1 = 1u << 8,
+        kIcSelect2 = 1u << 9,
+        kIcEdgeClear1 = 1u << 10,
+        kIcEdgeClear2 = 1u << 11,
+    };
     // Control register bits.
     enum : uint32_t {
         kCtlClock = 1u << 24,
@@ -93,9 +107,13 @@ public:
     void AttachEeprom(EepromPort* port) { eeprom_ = port; }
     void SetReloadImage(uint32_t offset, uint32_t value) { reload_[offset] = value; }
 
-    // Local interrupt inputs 1 and 2 and the PCI interrupt output.
+    // Local interrupt inputs 1 and 2 and the PCI interrupt output (INTA#). An input in edge
+    // mode (polarity and select set) latches its status on becoming active until the edge
+    // clear is written; in level mode the status follows the input.
     void SetLocalInterrupt(int line, bool active);
     bool InterruptAsserted() const;
+    // A board pulled out: reads give all ones, writes are lost, INTA# is released.
+    void SetUnplugged(bool unplugged);
 
     std::vector<Event> events;
     std::function<uint64_t()> clock;
@@ -111,7 +129,12 @@ private:
     std::array<uint32_t, 64> writable_{}; // write masks per configuration dword
     std::array<uint32_t, 64> clearOnOne_{};
     std::array<uint32_t, 64> regs_{};
+    bool EdgeMode(int i) const;
+    bool LocalStatus(int i) const;
+
     bool line_[2] = {false, false};
+    bool latch_[2] = {false, false};
+    bool unplugged_ = false;
     bool present_ = false;
     EepromPort* eeprom_ = nullptr;
     std::map<uint32_t, uint32_t> reload_;

@@ -45,6 +45,15 @@ void Board::Install(uint64_t translate) {
     kl::AddPorts(Port(kSpace3Port), 0x100, &space3_);
     if (n_ == 0) kl::AddPorts(0xCF8, 8, &busPorts_);
     pdo = kl::CreatePdo(&config_);
+    kl::SetLocation(pdo, kBusNumber, kSlot + n_, 0);
+    source_ = kl::AddInterruptSource(kVector, [this] { return chip.InterruptAsserted(); });
+}
+
+Board::~Board() {
+    // The driver lets go of the chip before the chip goes.
+    if (pdo && kl::DeviceAlive(pdo) && pdo->AttachedDevice)
+        kl::PnpRequest(pdo, IRP_MN_REMOVE_DEVICE);
+    if (source_) kl::RemoveInterruptSource(source_);
 }
 
 std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Board::Resources(uint64_t translate) const {
@@ -64,8 +73,8 @@ std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Board::Resources(uint64_t translate)
     add(CmResourceTypeMemory, Mem(kRom) + translate, kRomSize);
     CM_PARTIAL_RESOURCE_DESCRIPTOR irq = {};
     irq.Type = CmResourceTypeInterrupt;
-    irq.u.Interrupt.Level = 5;
-    irq.u.Interrupt.Vector = 0x35;
+    irq.u.Interrupt.Level = kIrql;
+    irq.u.Interrupt.Vector = kVector;
     irq.u.Interrupt.Affinity = 1;
     r.push_back(irq);
     return r;

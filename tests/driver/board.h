@@ -7,6 +7,7 @@
 #include "pci7470.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace board {
@@ -26,6 +27,8 @@ constexpr uint32_t kRomSize = 0x10000;
 constexpr uint64_t kMemoryStep = 0x100000;
 constexpr uint32_t kPortStep = 0x400;
 constexpr unsigned kBusNumber = 2, kSlot = 5;
+constexpr ULONG kVector = 0x35; // shared by every board
+constexpr KIRQL kIrql = 5;
 
 class Board : public kl::MmioTarget {
 public:
@@ -34,7 +37,7 @@ public:
 
     uint64_t Mem(uint64_t board0) const { return board0 + n_ * kMemoryStep; }
     uint32_t Port(uint32_t board0) const { return board0 + n_ * kPortStep; }
-    ~Board() override = default;
+    ~Board() override;
 
     // Registers the hardware and the bus driver's device object with the layer. The CPU sees
     // the memory BARs `translate` bytes above their bus addresses.
@@ -43,11 +46,15 @@ public:
     std::vector<CM_PARTIAL_RESOURCE_DESCRIPTOR> Resources(uint64_t translate = 0) const;
 
     ULONG Read(uint64_t offset, unsigned width) override {
+        reads[(uint32_t)offset]++;
         return chip.RegisterRead((uint32_t)offset, width);
     }
     void Write(uint64_t offset, unsigned width, ULONG value) override {
+        writes[(uint32_t)offset]++;
         chip.RegisterWrite((uint32_t)offset, width, value);
     }
+    // Register accesses through BAR0, per offset.
+    std::map<uint32_t, size_t> reads, writes;
 
     sim7470::Chip chip;
     sim7470::Bus bus;
@@ -86,6 +93,7 @@ private:
         }
     };
     unsigned n_;
+    int source_ = 0;
     Space space0_, space1_, rom_;
     RegPorts regPorts_;
     SpacePorts space3_;

@@ -354,7 +354,7 @@ TEST_F(ChipTest, RequestsBeforeStartOrInD3AreRefused) {
 }
 
 TEST_F(ChipTest, UnknownCodesAndShortBuffersFailWithoutWritingAnything) {
-    for (ULONG code : {PCI7470_CODE(0x8FF), PCI7470_CODE(0x825), IOCTL_REGISTER_READ | 3u,
+    for (ULONG code : {PCI7470_CODE(0x8FF), PCI7470_CODE(0x827), IOCTL_REGISTER_READ | 3u,
                        IOCTL_REGISTER_READ | 1u, 0x00220000u}) {
         std::vector<uint8_t> in(IOCTL_PARAM_SIZE, 0x11), out(IOCTL_PARAM_SIZE, 0xEE);
         ULONG n = 7;

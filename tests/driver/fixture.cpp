@@ -58,4 +58,12 @@ NTSTATUS DriverTest::Call(kl::File* f, ULONG code, Params& p, ULONG* returned) {
     return st;
 }
 
+void BoardTest::SetUp() {
+    DriverTest::SetUp();
+    fdo = AddBoard(b);
+    ASSERT_NE(fdo, nullptr);
+    f = OpenDevice();
+    ASSERT_NE(f, nullptr);
+}
+
 } // namespace board

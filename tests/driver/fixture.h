@@ -27,4 +27,14 @@ protected:
     std::vector<kl::File*> files;
 };
 
+// One board added and started, and a handle of it open.
+class BoardTest : public DriverTest {
+protected:
+    void SetUp() override;
+
+    Board b;
+    PDEVICE_OBJECT fdo = nullptr;
+    kl::File* f = nullptr;
+};
+
 } // namespace board

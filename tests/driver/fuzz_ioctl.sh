@@ -10,8 +10,9 @@ mkdir -p "$out/corpus"
 cp -n "$root"/tests/driver/fuzz_corpus/* "$out/corpus/" 2>/dev/null || true
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -DKELTRA_KERNEL_NATIVE -I"$root/driver" -I"$root/driver/klayer" -I"$root/sim/7470" \
-    -I"$root/tests/driver" "$root"/driver/*.cpp "$root"/driver/klayer/*.cpp \
-    "$root/sim/7470/chip7470.cpp" "$root/tests/driver/board.cpp" \
+    -I"$root/sim" -I"$root/tests/driver" "$root"/driver/*.cpp "$root"/driver/klayer/*.cpp \
+    "$root/sim/7470/chip7470.cpp" "$root/sim/Eeprom.cpp" "$root/sim/Microwire.cpp" \
+    "$root/tests/driver/board.cpp" "$root/tests/driver/eeprom_port.cpp" \
     "$root/tests/driver/fuzz_ioctl.cpp" -o "$out/fuzz_ioctl"
 cd "$out"
 exec ./fuzz_ioctl -max_total_time="$seconds" -max_len=4096 -timeout=10 "$@" corpus

@@ -30,10 +30,16 @@ void Put16(std::vector<uint8_t>& v, uint32_t x) {
 
 std::vector<uint8_t> Make(Rng& rng) {
     std::vector<uint8_t> v;
-    v.push_back((uint8_t)(rng.Below(8) == 0 ? rng.Below(4) : 0)); // mostly started, D0
-    unsigned requests = 1 + rng.Below(8);
+    // Mostly one board; a second one, the EEPROM part, interrupts at every register access.
+    v.push_back((uint8_t)((rng.Below(8) == 0 ? rng.Below(4) : 0) | (rng.Below(6) == 0 ? 8 : 0) |
+                          (rng.Below(3) == 0 ? 16 : 0) | rng.Below(4) << 5));
+    unsigned requests = 1 + rng.Below(12);
     for (unsigned i = 0; i < requests; i++) {
-        v.push_back((uint8_t)(rng.Below(10) == 0 ? 120 + rng.Below(136) : rng.Below(120)));
+        if (rng.Below(5) == 0) {
+            v.push_back((uint8_t)(240 + rng.Below(16))); // inputs, interrupts, cancels
+            continue;
+        }
+        v.push_back((uint8_t)(rng.Below(10) == 0 ? 120 + rng.Below(120) : rng.Below(120)));
         if (v.back() >= 120) v.push_back((uint8_t)rng.Next());
         static const uint32_t lengths[] = {0, 4, 91, 92, 93, 96, 100, 112, 156, 200, 604, 699};
         uint32_t in = rng.Below(4) ? lengths[rng.Below(12)] : rng.Below(700);

@@ -24,8 +24,16 @@ NTSTATUS NTAPI CreateClose(PDEVICE_OBJECT, PIRP irp) {
     return STATUS_SUCCESS;
 }
 
+// Its power routine does what `g_power` says.
+std::function<NTSTATUS(PDEVICE_OBJECT, PIRP)> g_power;
+
+NTSTATUS NTAPI DispatchPower(PDEVICE_OBJECT d, PIRP irp) {
+    return g_power(d, irp);
+}
+
 NTSTATUS NTAPI Entry(PDRIVER_OBJECT d, PUNICODE_STRING) {
     d->MajorFunction[IRP_MJ_DEVICE_CONTROL] = Dispatch;
+    d->MajorFunction[IRP_MJ_POWER] = DispatchPower;
     d->MajorFunction[IRP_MJ_CREATE] = CreateClose;
     d->MajorFunction[IRP_MJ_CLOSE] = CreateClose;
     d->MajorFunction[IRP_MJ_CLEANUP] = CreateClose;
@@ -323,6 +331,106 @@ TEST_F(KlayerTest, PendingRequestsCompleteLaterOrAreCancelled) {
     EXPECT_EQ(kl::Collect(s, &n), STATUS_CANCELLED);
     EXPECT_EQ(n, 0u);
     file = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+PIRP g_pendingIrp;
+
+BOOLEAN NTAPI Isr(PKINTERRUPT, PVOID context) {
+    (*(std::function<void()>*)context)();
+    return TRUE;
+}
+
+TEST_F(KlayerTest, ServiceRoutinesMayNotCompleteSignalOrTakeSpinLocks) {
+    g_action = [](PDEVICE_OBJECT, PIRP irp) {
+        g_pendingIrp = irp;
+        IoMarkIrpPending(irp);
+        return STATUS_PENDING;
+    };
+    kl::Request* r = nullptr;
+    ULONG n = 0;
+    uint8_t buf[8] = {};
+    ASSERT_EQ(kl::IoctlAsync(file, 0x222000, buf, 8, buf, 8, &n, &r), STATUS_PENDING);
+    static KEVENT event;
+    static KSPIN_LOCK lock;
+    KeInitializeEvent(&event, NotificationEvent, FALSE);
+    KeInitializeSpinLock(&lock);
+    struct {
+        const char* what;
+        std::function<void()> body;
+        std::string rule;
+    } cases[] = {
+        {"completion", [] { Complete(g_pendingIrp, STATUS_SUCCESS, 0); }, "IRQL_NOT_LESS_OR_EQUAL"},
+        {"event", [] { KeSetEvent(&event, 0, FALSE); }, "IRQL_NOT_LESS_OR_EQUAL"},
+        {"spin lock",
+         [] {
+             KIRQL old;
+             KeAcquireSpinLock(&lock, &old);
+         },
+         "IRQL_NOT_LESS_OR_EQUAL"},
+        {"DPC-level spin lock", [] { KeAcquireSpinLockAtDpcLevel(&lock); },
+         "IRQL_NOT_DISPATCH_LEVEL"},
+        {"a DPC",
+         [] {
+             static KDPC d;
+             KeInitializeDpc(&d, nullptr, nullptr);
+         },
+         ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PKINTERRUPT i = nullptr;
+        ASSERT_EQ(IoConnectInterrupt(&i, Isr, &c.body, nullptr, 0x40, 6, 6, LevelSensitive, TRUE, 1,
+                                     FALSE),
+                  STATUS_SUCCESS);
+        std::string rule;
+        try {
+            kl::Interrupt(0x40);
+        } catch (const kl::BugCheck& e) {
+            rule = e.rule;
+        }
+        EXPECT_EQ(rule, c.rule);
+        EXPECT_EQ(KeGetCurrentIrql(), PASSIVE_LEVEL);
+        IoDisconnectInterrupt(i);
+    }
+}
+
+TEST_F(KlayerTest, PowerRequestsNeedTheNextOneStartedOnceAndNoWaitAtDispatchLevel) {
+    auto power = [&](std::function<NTSTATUS(PDEVICE_OBJECT, PIRP)> f) -> std::string {
+        g_power = std::move(f);
+        try {
+            kl::Power(g_device, IRP_MN_SET_POWER, DevicePowerState, PowerDeviceD3);
+        } catch (const kl::BugCheck& e) {
+            return e.rule;
+        }
+        return "";
+    };
+    EXPECT_EQ(power([](PDEVICE_OBJECT, PIRP irp) { return Complete(irp, STATUS_SUCCESS, 0); }),
+              "PO_START_NEXT_POWER_IRP_MISSING");
+    EXPECT_EQ(power([](PDEVICE_OBJECT, PIRP irp) {
+                  PoStartNextPowerIrp(irp);
+                  PoStartNextPowerIrp(irp);
+                  return Complete(irp, STATUS_SUCCESS, 0);
+              }),
+              "PO_START_NEXT_POWER_IRP_TWICE");
+    // Not DO_POWER_PAGABLE: the request comes at dispatch level, where nothing may wait.
+    EXPECT_EQ(power([](PDEVICE_OBJECT, PIRP irp) {
+                  KEVENT e;
+                  KeInitializeEvent(&e, NotificationEvent, TRUE);
+                  KeWaitForSingleObject(&e, Executive, KernelMode, FALSE, nullptr);
+                  PoStartNextPowerIrp(irp);
+                  return Complete(irp, STATUS_SUCCESS, 0);
+              }),
+              "IRQL_NOT_LESS_OR_EQUAL");
+    EXPECT_EQ(power([](PDEVICE_OBJECT, PIRP irp) {
+                  EXPECT_EQ(KeGetCurrentIrql(), DISPATCH_LEVEL);
+                  PoStartNextPowerIrp(irp);
+                  return Complete(irp, STATUS_SUCCESS, 0);
+              }),
+              "");
 }
 
 } // namespace

@@ -86,3 +86,38 @@ TEST(Sim7470, BusAnswersTheConfigurationPortsPerSlot) {
     EXPECT_EQ(c.ConfigRead32(0x3C) & 0xFF, 0x0Au);
     EXPECT_EQ(bus.In(0, 4), 0x80000000u | 2u << 16 | 5u << 11 | 0x3C);
 }
+
+TEST(Sim7470, InterruptStatusLatchesInEdgeModeFollowsTheInputInLevelMode) {
+    Chip c;
+    const uint32_t level1 = Chip::kIcPciEnable | Chip::kIcEnable1;
+    c.RegisterWrite(Chip::kIntCsr, 4, level1);
+    c.SetLocalInterrupt(1, true);
+    EXPECT_TRUE(c.RegisterRead(Chip::kIntCsr, 4) & Chip::kIcStatus1);
+    EXPECT_TRUE(c.InterruptAsserted());
+    c.SetLocalInterrupt(1, false);
+    EXPECT_FALSE(c.RegisterRead(Chip::kIntCsr, 4) & Chip::kIcStatus1);
+    EXPECT_FALSE(c.InterruptAsserted());
+
+    // Local 2 in edge mode: the status holds after the input drops, until the clear pulse.
+    const uint32_t edge2 =
+        Chip::kIcPciEnable | Chip::kIcEnable2 | Chip::kIcPolarity2 | Chip::kIcSelect2;
+    c.RegisterWrite(Chip::kIntCsr, 4, edge2);
+    c.SetLocalInterrupt(2, true);
+    c.SetLocalInterrupt(2, false);
+    EXPECT_TRUE(c.RegisterRead(Chip::kIntCsr, 4) & Chip::kIcStatus2);
+    EXPECT_TRUE(c.InterruptAsserted());
+    c.RegisterWrite(Chip::kIntCsr, 4, edge2 | Chip::kIcEdgeClear2);
+    EXPECT_EQ(c.RegisterRead(Chip::kIntCsr, 4), edge2); // pulse bits read 0
+    EXPECT_FALSE(c.InterruptAsserted());
+    // A source disabled or the PCI interrupt off keeps INTA# released.
+    c.SetLocalInterrupt(2, true);
+    c.RegisterWrite(Chip::kIntCsr, 4, edge2 & ~Chip::kIcPciEnable);
+    EXPECT_FALSE(c.InterruptAsserted());
+
+    c.SetUnplugged(true);
+    EXPECT_EQ(c.RegisterRead(Chip::kIntCsr, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(c.ConfigRead32(0), 0xFFFFFFFFu);
+    c.RegisterWrite(Chip::kIntCsr, 4, 0);
+    c.SetUnplugged(false);
+    EXPECT_EQ(c.Register(Chip::kIntCsr), edge2 & ~Chip::kIcPciEnable); // the write was lost
+}

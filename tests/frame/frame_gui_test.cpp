@@ -549,4 +549,32 @@ TEST_F(FrameTest, SplashSwallowsTheFirstPressAndShowsTheNoDeviceText) {
     EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&key)); // no splash any more
 }
 
+// A control's notification code 1 (a combo's or list's selection change) reaches its own entry;
+// code 1 without a control is an accelerator and reaches the command's entry.
+class CodeOneTarget : public CWnd {
+public:
+    int selChanges = 0, commands = 0;
+    void OnSelChange() { ++selChanges; }
+    void OnMenuCommand() { ++commands; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CodeOneTarget, CWnd)
+ON_CBN_SELCHANGE(1234, &CodeOneTarget::OnSelChange)
+ON_COMMAND(1234, &CodeOneTarget::OnMenuCommand)
+END_MESSAGE_MAP()
+
+TEST(CommandRouting, CodeOneIsASelectionChangeFromAControlAndAnAcceleratorOtherwise) {
+    CodeOneTarget t;
+    HWND combo = ::CreateWindowExA(0, "COMBOBOX", "", CBS_DROPDOWNLIST, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(t.OnCommand(MAKEWPARAM(1234, CBN_SELCHANGE), LPARAM(combo)));
+    EXPECT_EQ(t.selChanges, 1);
+    EXPECT_EQ(t.commands, 0);
+    EXPECT_TRUE(t.OnCommand(MAKEWPARAM(1234, 1), 0));
+    EXPECT_EQ(t.commands, 1);
+    EXPECT_EQ(t.selChanges, 1);
+    ::DestroyWindow(combo);
+}
+
 } // namespace

@@ -45,6 +45,16 @@ std::vector<DWORD> ClientPixels(HWND w, int* width, int* height) {
     return out;
 }
 
+// Whether two colours differ by more than a shade in any channel (the disabled terminal's cells
+// are BFBFBFh on a C0C0C0h ground).
+bool Differs(DWORD a, DWORD b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d > 2 || d < -2) return true;
+    }
+    return false;
+}
+
 // Pixels of the client area that differ from its centre's colour.
 int StrayPixels(HWND w) {
     int width = 0, height = 0;
@@ -53,7 +63,7 @@ int StrayPixels(HWND w) {
     const DWORD ground = px[size_t(height / 2) * size_t(width) + size_t(width / 2)];
     int stray = 0;
     for (DWORD c : px)
-        stray += c != ground;
+        stray += Differs(c, ground);
     return stray;
 }
 

@@ -40,8 +40,8 @@ void ExpectSameChips(Board& a, Board& b, const std::string& what) {
 
 } // namespace
 
-// A write through the IOP's address must do to the chip exactly what the same write at the PCI
-// offset does, and a read must return what the chip holds there.
+// A write through the IOP's address must do to the chip exactly what the same local-side write
+// at the PCI offset does, and a read must return what the chip holds there.
 TEST(Board, RegisterWindowMatchesTheHostsOffsetMapping) {
     for (BoardKind kind : {BoardKind::Vek7420, BoardKind::Vek7440, BoardKind::Iop730}) {
         Board viaIop(MakeLayout(kind)), direct(MakeLayout(kind));
@@ -53,7 +53,7 @@ TEST(Board, RegisterWindowMatchesTheHostsOffsetMapping) {
             if (kind != BoardKind::Iop730 && (off == 0x40 || off == 0x44)) continue;
             const uint32_t v = 0xA500u | off;
             viaIop.Write(0xA0000000 + HostRegisterAddress(kind, off), 4, v);
-            direct.Chip().WriteRegister(off, v);
+            direct.Chip().WriteRegisterLocal(off, v);
             ExpectSameChips(viaIop, direct, name);
             ASSERT_EQ(viaIop.Read(0xA0000000 + HostRegisterAddress(kind, off), 4),
                       direct.Chip().ReadRegister(off))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ public:
     std::map<UINT, int> limits;
     std::vector<std::string> messages;
     std::vector<int> answers; // answers to the next message boxes, IDOK when none
+    std::set<UINT> flat;      // check boxes drawn flat
     UINT focus = 0;
     bool selected = false;
     bool hasFocus = true;
@@ -114,6 +116,7 @@ public:
     }
     void SetCheck(UINT id, BOOL c) override { checks[id] = c ? TRUE : FALSE; }
     void LimitText(UINT id, int chars) override { limits[id] = chars; }
+    void SetFlat(UINT id) override { flat.insert(id); }
     bool HasFocus() const override { return hasFocus; }
     void Focus(UINT id, bool selectAll) override {
         focus = id;

@@ -1,16 +1,21 @@
-// Prints, per messaging queue window: device calls per open and per refresh against one
-// read-all per block, and open-to-painted time on the simulated bus; then, over the serial
-// link to the monitor paced at 115200 baud, the open time against the line time of the bytes
-// its exchanges put on the wire. Run it under Wine: tests/wine/winerun.sh --plain regwin_bench.exe
+// Prints, per messaging queue and Local Configuration window: device calls per open and per
+// refresh against one read-all per block, and open-to-painted time on the simulated bus; then,
+// for the messaging queue windows over the serial link to the monitor paced at 115200 baud, the
+// open time against the line time of the bytes its exchanges put on the wire. Run it under Wine (it
+// takes a few minutes):
+//   KELTRA_TEST_TIMEOUT=600 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "GuiTest.h"
 #include "Keltra.h"
+#include "LocalConfigTables.h"
 #include "MsgQueueTables.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
@@ -83,6 +88,8 @@ double ReadsOnly(const regwin::ReadBlock* blocks, int count, int runs) {
     return Median(times);
 }
 
+double g_lastOpenMedian = 0; // of the last PciBench
+
 template <class Dlg>
 bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table, int blocks,
               int refreshId) {
@@ -115,6 +122,7 @@ bool PciBench(const char* name, const char* bus, const regwin::ReadBlock* table,
                 open.calls == blocks && refresh.calls == blocks ? "= one read-all per block"
                                                                 : "EXTRA CALLS",
                 Median(times), kRuns, reads, Median(creates));
+    g_lastOpenMedian = Median(times);
     VekPciDeviceClose(theApp.m_hDevice);
     theApp.m_hDevice = 0;
     theApp.m_FoundDevices.RemoveAll();
@@ -187,6 +195,7 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
 } // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is measured
     guitest::MessageBoxRecorder boxes;
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
@@ -194,8 +203,20 @@ int main() {
     const regwin::ApplyDesc& iop = regwin::kIop730MsgQueue;
     PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", mq.blocks, mq.blockCount,
                                IDC_MQ_REFRESH);
+    double mqOpen = g_lastOpenMedian;
     PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,
                                  iop.blockCount, IDC_IMQ_REFRESH);
+    // The Local Configuration windows beside the messaging queue window of the same run.
+    const regwin::ImmediateDesc& lc20 = regwin::k7420LocalConfig;
+    const regwin::ImmediateDesc& lc40 = regwin::k7440LocalConfig;
+    if (PciBench<C7420LocalConfigDlg>("7420 Local Config", "board 7420\n", lc20.blocks,
+                                      lc20.blockCount, IDC_LC_REFRESH))
+        std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
+                    mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
+    if (PciBench<C7440LocalConfigDlg>("7440 Local Config", "board 7440\n", lc40.blocks,
+                                      lc40.blockCount, IDC_LC_REFRESH))
+        std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
+                    mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,

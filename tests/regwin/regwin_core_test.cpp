@@ -499,7 +499,7 @@ TEST(BitFieldEngine, RadiosHexFieldsAndInvertedChecks) {
     ed.Decode(0xFFFF8000);
     ed.Show(port);
     EXPECT_EQ(port.texts[20], "0");
-    EXPECT_EQ(port.limits[20], 1);
+    EXPECT_EQ(port.limits.count(20), 0u); // no character limit unless the table gives one
     port.checks[11] = TRUE;
     ed.Click(port, 11, 1);
     port.texts[20] = "1F"; // wider than the field: only its four bits count

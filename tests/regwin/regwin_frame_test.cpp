@@ -246,4 +246,56 @@ TEST_F(FrameOpensWindow, ExitAsksAboutUnappliedEditsFirst) {
     doc = nullptr;
 }
 
+// "&Local Configuration" of each bridge menu and toolbar opens that chip's window.
+TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenTheirLocalConfigurationWindow) {
+    struct Case {
+        const char* bus;
+        UINT command;
+        int type;
+        Lines reads;
+    } cases[] = {
+        {"board 7420\n",
+         ID_7420_LOCAL_CONFIG,
+         WT_7420_LOCAL_CONFIG,
+         {"RegisterReadAll 0 30", "RegisterReadAll F0 C"}},
+        {"board 7440\n",
+         ID_7440_LOCAL_CONFIG,
+         WT_7440_LOCAL_CONFIG,
+         {"RegisterReadAll 0 30", "RegisterReadAll F0 10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand("&Local Configuration"), c.command);
+
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
+        EXPECT_EQ(Title(w), "Local Configuration Registers");
+        EXPECT_EQ(RegisterCalls(), c.reads);
+
+        simlog::Clear();
+        ClickToolbar(c.command); // the open one comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+        Press(w, IDCANCEL);
+        EXPECT_EQ(Window(c.type), nullptr);
+
+        simlog::Clear();
+        ClickToolbar(c.command);
+        HWND again = Window(c.type);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(RegisterCalls(), c.reads);
+        Press(again, IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
+}
+
 } // namespace

@@ -11,49 +11,11 @@
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "SerialTestSupport.h"
+#include "SerialWindowFixture.h"
 
 namespace {
 
-constexpr int kCom = 7;
-
-class MsgQueueSerial : public ::testing::Test, public DialogDriver {
-protected:
-    void SetUp() override {
-        theApp.m_SerialSettings = SerialSettings();
-        theApp.m_SerialSettings.nBaudRate = 115200;
-        theApp.m_CurrentDevice = CDeviceProperties();
-        regwin::SetWindowClosedHook([this](int t, int r) { closed.push_back(t * 10 + r); });
-    }
-    void TearDown() override {
-        if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd);
-        guitest::Pump(20);
-        regwin::SetWindowClosedHook(nullptr);
-        theApp.m_pDeviceAccess = nullptr;
-        theApp.m_nConnectionMode = MODE_NONE;
-        serial.ClosePort();
-        monitor.Stop();
-    }
-    void Connect(const char* board) {
-        ASSERT_TRUE(monitor.Start(MonitorCommand(kCom, std::string("--board ") + board)));
-        ASSERT_TRUE(serial.Connect());
-        theApp.m_pDeviceAccess = &serial;
-        theApp.m_nConnectionMode = MODE_SERIAL;
-    }
-    // A register as the board's processor sees it: register base + its monitor address.
-    DWORD Board(DWORD at) {
-        DWORD v = 0xBAD0BAD0;
-        EXPECT_TRUE(serial.MemoryRead(0, serial.m_dwRegisterBase + at, &v, 4)) << at;
-        return v;
-    }
-    void SetBoard(DWORD at, DWORD v) {
-        ASSERT_TRUE(serial.MemoryWrite(0, serial.m_dwRegisterBase + at, v, 4)) << at;
-    }
-
-    TestSerial serial{kCom};
-    ptyrig::NativePeer monitor;
-    guitest::MessageBoxRecorder boxes;
-    std::vector<int> closed;
-};
+using MsgQueueSerial = regtest::SerialRegWindow;
 
 TEST_F(MsgQueueSerial, BridgeWindowReadsAndWritesThroughTheMonitorMap) {
     Connect("7420");

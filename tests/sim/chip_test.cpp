@@ -530,3 +530,29 @@ TEST(SimChip, ResetRoutineSequencesKeepWhatTheyRestore) {
         }
     }
 }
+
+// The board's processor reaches bits the PCI side cannot write.
+TEST(SimChip, LocalSideWritesBitsThePciSideCannot) {
+    struct Case {
+        ChipKind kind;
+        uint32_t offset;
+        uint32_t bit;
+        bool local; // the local side may change it
+    } cases[] = {
+        {ChipKind::Pci7440, 0x0C, 0x00000400, true},  {ChipKind::Pci7440, 0x6C, 0x80000000, true},
+        {ChipKind::Pci7420, 0x6C, 0x80000000, true},  {ChipKind::Pci7420, 0x0C, 0x00000400, false},
+        {ChipKind::Pci7440, 0x18, 0x02000000, false}, {ChipKind::Pci7420, 0x18, 0x02000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << ChipKindName(c.kind) << std::hex << " " << c.offset);
+        auto chip = Make(c.kind);
+        uint32_t before = chip->ReadRegister(c.offset);
+        uint32_t flipped = (before ^ c.bit) & ~0x60000000u; // never the reset or reload bits
+        chip->WriteRegister(c.offset, flipped);
+        EXPECT_EQ(chip->ReadRegister(c.offset) & c.bit, before & c.bit);
+        chip->WriteRegisterLocal(c.offset, flipped);
+        EXPECT_EQ(chip->ReadRegister(c.offset) & c.bit, (c.local ? ~before : before) & c.bit);
+        // Other bits are written alike from both sides.
+        EXPECT_EQ(chip->ReadRegister(c.offset) & ~c.bit & 0x000000FF, flipped & ~c.bit & 0xFF);
+    }
+}

@@ -1,0 +1,157 @@
+// What the register-window GUI tests share: the access log's register calls, the layout
+// check, and a fixture that records the frame notifications and message boxes and acts as
+// the user inside modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogDriver.h"
+#include "GuiTest.h"
+#include "Keltra.h"
+#include "RegWinSupport.h"
+#include "SimLog.h"
+
+namespace regtest {
+
+// Register calls of the log (the device scan and the rest left out).
+inline std::vector<std::string> RegisterCalls() {
+    std::vector<std::string> out;
+    for (const auto& l : simlog::Lines())
+        if (l.rfind("Register", 0) == 0) out.push_back(l);
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+// Controls of a dialog whose text does not fit them, or that reach outside the client area.
+inline Lines ClippedControls(HWND dlg) {
+    Lines out;
+    RECT client;
+    ::GetClientRect(dlg, &client);
+    HDC dc = ::GetDC(dlg);
+    HGDIOBJ oldFont = ::SelectObject(dc, HGDIOBJ(::SendMessageA(dlg, WM_GETFONT, 0, 0)));
+    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(c, &r);
+        ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        char cls[32] = "", text[256] = "";
+        ::GetClassNameA(c, cls, sizeof cls);
+        ::GetWindowTextA(c, text, sizeof text);
+        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+            out.push_back(std::string("outside: ") + text);
+        if (_stricmp(cls, "Edit") == 0) continue; // edits scroll their text
+        std::string shown;
+        for (const char* p = text; *p; ++p)
+            if (*p != '&') shown += *p;
+        SIZE need{};
+        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
+            size_t end = shown.find('\n', at);
+            if (end == std::string::npos) end = shown.size();
+            SIZE line{};
+            ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
+            need.cx = std::max(need.cx, line.cx);
+            at = end + 1;
+        }
+        int room = r.right - r.left;
+        LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
+        if (_stricmp(cls, "Button") == 0)
+            room -= (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? 6 : 18; // box or frame
+        if (need.cx > room)
+            out.push_back(shown + " needs " + std::to_string(need.cx) + " has " +
+                          std::to_string(room));
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(dlg, dc);
+    return out;
+}
+
+struct Closed {
+    int type, reason;
+    bool operator==(const Closed& o) const { return type == o.type && reason == o.reason; }
+};
+
+class RegWindow : public ::testing::Test, public DialogDriver {
+protected:
+    void SetUp() override {
+        regwin::SetWindowClosedHook([this](int t, int r) { closed.push_back({t, r}); });
+    }
+    void TearDown() override {
+        regwin::SetWindowClosedHook(nullptr);
+        if (hwnd && ::IsWindow(hwnd)) ::DestroyWindow(hwnd); // left open by a failed test
+        guitest::Pump(20);
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+        theApp.m_pDeviceAccess = nullptr;
+        theApp.m_nConnectionMode = MODE_NONE;
+        VekSimClearInjections();
+    }
+
+    void Use(const char* busText) {
+        simlog::LoadBus(busText);
+        ASSERT_TRUE(theApp.ScanForDevices());
+        ASSERT_EQ(theApp.m_nConnectionMode.load(), MODE_PCI);
+    }
+    void Poke(DWORD offset, DWORD value) {
+        ASSERT_EQ(VekRegisterWrite(theApp.m_hDevice, offset, value), U32(ApiSuccess));
+    }
+
+    void PressEnter(int on) {
+        ::SetFocus(Item(on));
+        simlog::Clear();
+        ::PostMessageA(Item(on), WM_KEYDOWN, VK_RETURN, 0);
+        guitest::Pump(60);
+    }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        for (const auto& c : boxes.calls)
+            out.push_back(std::string(c.text));
+        return out;
+    }
+
+    // Acts as the user in the next modal dialog with the title, from inside its own loop (a
+    // thread timer of this thread), once the dialog is shown and painted.
+    static void OnModal(const char* title, std::function<void(HWND)> user) {
+        s_title = title;
+        s_user = std::move(user);
+        s_ticks = 0;
+        ::SetTimer(nullptr, 0, 50, &ModalTimer);
+    }
+    static void CALLBACK ModalTimer(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND found = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND h, LPARAM lp) -> BOOL {
+                char t[128];
+                ::GetWindowTextA(h, t, sizeof t);
+                if (::IsWindowVisible(h) && s_title == t) {
+                    *reinterpret_cast<HWND*>(lp) = h;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            LPARAM(&found));
+        if (!found && ++s_ticks < 200) return;
+        ::KillTimer(nullptr, id);
+        if (!found) return;
+        ::RedrawWindow(found, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        guitest::Pump(300); // let it paint before the user looks at it
+        auto user = std::move(s_user);
+        s_user = nullptr;
+        if (user) user(found);
+    }
+    static inline std::string s_title;
+    static inline std::function<void(HWND)> s_user;
+    static inline int s_ticks = 0;
+
+    std::vector<Closed> closed;
+    guitest::MessageBoxRecorder boxes;
+};
+
+} // namespace regtest
