@@ -21,8 +21,7 @@ struct FaceFill {
 
 int CALLBACK AddFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM param) {
     HWND combo = reinterpret_cast<FaceFill*>(param)->combo;
-    if (::SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(lf->lfFaceName)) ==
-        CB_ERR)
+    if (::SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(lf->lfFaceName)) == CB_ERR)
         ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(lf->lfFaceName));
     return 1;
 }
