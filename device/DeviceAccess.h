@@ -26,6 +26,9 @@ public:
     virtual BOOL RegisterReadAll(VEK_HANDLE, DWORD /*start*/, DWORD /*byteCount*/, DWORD*) {
         return FALSE;
     }
+    // The configuration header from 00h. Callers pass a zero-filled buffer of 64 dwords; the
+    // call fills 16 (7420: 00h-3Ch), 21 (7440 and 7460: 00h-50h) or 24 (IOP730: 00h-5Ch) in
+    // PCI mode as over the serial link, and leaves the rest as it was.
     virtual BOOL PciConfigReadAll(DWORD /*bus*/, DWORD /*slot*/, DWORD*) { return FALSE; }
     virtual BOOL SerialEepromRead(VEK_HANDLE, int /*eepromType*/, void*, DWORD /*byteCount*/) {
         return FALSE;

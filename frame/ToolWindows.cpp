@@ -7,9 +7,17 @@
 // means (the EEPROM editors) need no command (0).
 #include "ToolWindowOpen.h"
 
+#include "C7420DmaDlg.h"
 #include "C7420LocalConfigDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420PciConfigDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
+#include "C7440PciConfigDlg.h"
 #include "C7440LocalConfigDlg.h"
+#include "C7440RunTimeDlg.h"
+#include "C7460EepromDlg.h"
+#include "CIop730EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -35,18 +43,28 @@ const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
-    {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
+     C7420PciConfigDlg::IDD},
     {WT_7420_LOCAL_CONFIG, ID_7420_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420LocalConfigDlg); }},
-    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register, nullptr},
+    {WT_7420_RUN_TIME, ID_7420_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420RunTimeDlg); },
+     C7420RunTimeDlg::IDD},
+    {WT_7420_DMA, ID_7420_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420DmaDlg); }, C7420DmaDlg::IDD},
     {WT_7420_MSG_QUEUE, ID_7420_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue,
      C7420MsgQueueDlg::IDD},
-    {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_7440_PCI_CONFIG, ID_7440_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440PciConfigDlg); },
+     C7440PciConfigDlg::IDD},
     {WT_7440_LOCAL_CONFIG, ID_7440_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440LocalConfigDlg); }},
-    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register, nullptr},
-    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register, nullptr},
+    {WT_7440_RUN_TIME, ID_7440_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440RunTimeDlg); },
+     C7440RunTimeDlg::IDD},
+    {WT_7440_DMA, ID_7440_DMA, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440DmaDlg); }, C7440DmaDlg::IDD},
     // The 7440's messaging queue is the 7420's window.
     {WT_7420_MSG_QUEUE, ID_7440_MSG_QUEUE, OpenKind::Register, &Open7420MsgQueue},
     {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register, nullptr},
@@ -62,6 +80,11 @@ const ToolWindowRow kToolWindows[] = {
     {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
     {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register, nullptr},
+    // The serial EEPROM editors, opened by "Serial Eeprom" and Edit Values.
+    {WT_7460_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},
+    {WT_IOP730_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730EepromDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Dialog.h"
+#include "FileDialog.h"
 #include "MessageBox.h"
 #include "MessageMap.h"
 #include "WinApp.h"

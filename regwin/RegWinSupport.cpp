@@ -63,6 +63,14 @@ bool CAppDeviceLink::IsPciAccess() const {
     return static_cast<CDeviceAccess*>(theApp.m_pDeviceAccess) == &theApp.m_PciAccess;
 }
 
+DWORD CAppDeviceLink::Bus() const {
+    return theApp.m_CurrentDevice.m_dwBusNumber;
+}
+
+DWORD CAppDeviceLink::Slot() const {
+    return theApp.m_CurrentDevice.m_dwSlotNumber;
+}
+
 UINT FocusedChildId(HWND dlg) {
     HWND f = ::GetFocus();
     if (!f || !::IsChild(dlg, f)) return 0;
@@ -102,4 +110,30 @@ void NotifyWindowClosed(CMainFrame* frame, int type, int reason) {
     if (frame) frame->WindowClosed(type, reason);
 }
 
+} // namespace regwin
+
+namespace regwin {
+BOOL HandleImmediateEnter(HWND dlg, ImmediateWindow& regs, const MSG* msg,
+                          const EnterActions& actions) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || !::GetFocus()) return FALSE;
+    UINT id = FocusedChildId(dlg);
+    switch (regs.ClassifyEnter(id)) {
+    case ImmediateWindow::EnterTarget::OkButton: actions.ok(); break;
+    case ImmediateWindow::EnterTarget::RegisterEdit:
+        if (regs.EnterOnEdit(id)) {
+            actions.killFocus(id);
+            actions.refresh();
+        }
+        break;
+    case ImmediateWindow::EnterTarget::Other: actions.refresh(); break;
+    }
+    return TRUE;
+}
+
+void SetFlatLook(HWND dlg, int id) {
+    HWND item = ::GetDlgItem(dlg, id);
+    if (!item) return;
+    ::SetWindowLongA(item, GWL_STYLE, ::GetWindowLongA(item, GWL_STYLE) | BS_FLAT);
+    ::InvalidateRect(item, nullptr, TRUE);
+}
 } // namespace regwin

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Framework.h"
+#include "ImmediateWindow.h"
 #include "RegCore.h"
 
 class CMainFrame;
@@ -37,6 +38,8 @@ public:
     VEK_HANDLE Handle() const override;
     int Mode() const override;
     bool IsPciAccess() const override;
+    DWORD Bus() const override;
+    DWORD Slot() const override;
 };
 
 // The id of the focused control when it is a child of the dialog; 0 when there is none.
@@ -49,4 +52,19 @@ void NotifyWindowClosed(CMainFrame* frame, int type, int reason);
 using WindowClosedHook = std::function<void(int type, int reason)>;
 WindowClosedHook SetWindowClosedHook(WindowClosedHook hook);
 
+} // namespace regwin
+
+namespace regwin {
+// What an immediate-write window does for the Enter key.
+struct EnterActions {
+    std::function<void()> ok;
+    std::function<void(UINT)> killFocus; // the edit's kill-focus handler
+    std::function<void()> refresh;
+};
+// Enter while the thread has a focus window: OK on the OK button; on a register edit its write
+// and a refresh (or the non-hex message); a refresh on any other control. TRUE: consumed.
+BOOL HandleImmediateEnter(HWND dlg, ImmediateWindow& regs, const MSG* msg,
+                          const EnterActions& actions);
+// Gives a check box the flat look of the indicators.
+void SetFlatLook(HWND dlg, int id);
 } // namespace regwin

@@ -18,8 +18,10 @@
 // Each area keeps its own ids.
 #include "frame_ids.h"
 #include "regwin_bridge_ids.h"
+#include "regwin_pciconfig_ids.h"
 #include "regwin_iop_ids.h"
 #include "regwin_localcfg_ids.h"
+#include "regwin_dma_runtime_ids.h"
 #include "serial_ids.h"
 #include "eeprom_ids.h"
 #include "tools_ids.h"

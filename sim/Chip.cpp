@@ -63,6 +63,7 @@ uint32_t Chip::ResetValue(const RegDesc& desc) const {
 uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
     if (!RegisterDesc(pciOffset)) return 0;
     uint32_t v = regs_[pciOffset / 4];
+    if (HasBridgeDma() && pciOffset == kBridgeIntCtrlStatus) v = InterruptStatus(v);
     if (pciOffset == layout_->controlOffset) {
         v &= ~kControlPresentBit;
         if (eeprom_.Present()) v |= kControlPresentBit;
@@ -91,6 +92,11 @@ void Chip::Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool loc
         WriteControl(value, writable);
         return;
     }
+    if (HasBridgeDma() && pciOffset == kBridgeDmaCommand) {
+        WriteDmaCommand(value, byteMask);
+        return;
+    }
+    if (local && WriteDoorbellLocal(pciOffset, value)) return;
     uint32_t& r = regs_[pciOffset / 4];
     if (desc->flags & kRegSetOnWrite) {
         r |= value;
@@ -144,6 +150,13 @@ void Chip::WriteConfig(uint32_t offset, uint32_t value) {
     uint32_t& r = cfg_[offset / 4];
     r = (r & ~desc->writable) | (value & desc->writable);
     r &= ~(value & desc->w1c);
+}
+
+bool Chip::LatchConfigStatus(uint32_t offset, uint32_t bits) {
+    const RegDesc* desc = ConfigDesc(offset);
+    if (!desc || bits == 0 || (bits & ~desc->w1c)) return false;
+    cfg_[offset / 4] |= bits;
+    return true;
 }
 
 void Chip::WriteVpdAddress(uint32_t value) {
@@ -249,10 +262,12 @@ void Chip::PowerOnReset() {
     }
     hidden_.fill(0);
     std::fill(cpu_.begin(), cpu_.end(), 0);
+    dma_ = {};
     ReloadFromEeprom();
 }
 
 void Chip::SoftwareReset() {
+    dma_ = {};
     for (size_t i = 0; i < layout_->registerCount; ++i) {
         const RegDesc& s = layout_->registers[i];
         regs_[s.offset / 4] = ResetValue(s);

@@ -20,6 +20,7 @@
 
 #include "ChipLayout.h"
 #include "Eeprom.h"
+#include "HostMemory.h"
 #include "LocalMemory.h"
 #include "Microwire.h"
 
@@ -49,7 +50,9 @@ public:
     uint32_t ReadRegister(uint32_t pciOffset) const;
     // byteMask selects the bytes written (narrower accesses through the I/O window).
     void WriteRegister(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
-    // A write as the board's processor makes it: also the bits writable only locally.
+    // A write as the board's processor makes it: also the bits writable only locally; on the
+    // 7420/7440 the doorbells take their local meaning (64h ORs the bits in, 60h clears the
+    // bits written as 1).
     void WriteRegisterLocal(uint32_t pciOffset, uint32_t value, uint32_t byteMask = 0xFFFFFFFFu);
 
     // Configuration space (256 bytes; the header is ConfigHeaderBytes long).
@@ -57,6 +60,9 @@ public:
     static bool IsConfigOffset(uint32_t offset) { return offset < 0x100 && (offset & 3) == 0; }
     uint32_t ReadConfig(uint32_t offset) const;
     void WriteConfig(uint32_t offset, uint32_t value);
+    // The chip's own side: sets write-1-to-clear status bits of a configuration dword, as the
+    // event they report does. False (nothing set) when a bit is not one of them.
+    bool LatchConfigStatus(uint32_t offset, uint32_t bits);
 
     // Mailboxes (shared by both sides) and doorbells.
     int MailboxCount() const { return layout_->mailboxCount; }
@@ -101,6 +107,12 @@ public:
     uint32_t ReadCpuRegister(int index) const;
     void WriteCpuRegister(int index, uint32_t value);
 
+    // 7420/7440 DMA channels (BridgeDma.cpp). Transfers reach the host memory set here (none:
+    // reads FFh, writes dropped). A held channel keeps running after its start until released.
+    void SetHostMemory(HostMemory* host) { host_ = host; }
+    void HoldDmaChannel(int channel, bool hold);
+    bool DmaRunning(int channel) const;
+
     // 7460 hidden power-management registers (loaded from the EEPROM only).
     uint32_t Hidden(int index) const { return hidden_[index & 1]; }
 
@@ -112,6 +124,20 @@ private:
     void WriteControl(uint32_t value, uint32_t writable);
     void WriteVpdAddress(uint32_t value);
     void NotifyEeprom();
+    bool HasBridgeDma() const;
+    bool WriteDoorbellLocal(uint32_t pciOffset, uint32_t value); // true: handled
+    void WriteDmaCommand(uint32_t value, uint32_t byteMask);
+    void RunDma(int channel);
+    void MoveDmaData(int channel);
+    uint32_t InterruptStatus(uint32_t stored) const;
+
+    struct DmaChannel {
+        bool running = false;
+        bool held = false;
+        bool interrupt = false; // done with "interrupt when done": 68h bit 21/22
+    };
+    std::array<DmaChannel, 2> dma_{};
+    HostMemory* host_ = nullptr;
 
     const ChipLayout* layout_;
     uint16_t deviceId_, vendorId_;

@@ -88,6 +88,10 @@ struct ChipLayout {
     int cpuRegisterCount;
 };
 
+// 7420/7440 run-time and DMA registers with side effects (BridgeDma.cpp).
+constexpr uint32_t kBridgeIntCtrlStatus = 0x68;
+constexpr uint32_t kBridgeDmaCommand = 0xA8;
+
 constexpr uint32_t kControlPresentBit = 1u << 28;
 constexpr uint32_t kControlReloadBit = 1u << 29;
 constexpr uint32_t kControlResetBit = 1u << 30;

@@ -59,7 +59,7 @@ constexpr uint32_t SET = kRegSetOnWrite;
         {0x9C, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Local Address"},                           \
         {0xA0, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Transfer Size"},                           \
         {0xA4, 0x00000000, ALL, 0, 0, 0, "DMA Channel 1 Descriptor Pointer"},                      \
-        {0xA8, 0x00001010, 0x00000F0F, 0, 0, 0, "DMA Command/Status"},                             \
+        {0xA8, 0x00001010, 0x00000101, 0, 0x00000E0E, 0, "DMA Command/Status"},                    \
         {0xAC, 0x00000000, ALL, 0, 0, 0, "DMA Arbitration"},                                       \
         {0xB0, 0x00000000, ALL, 0, 0, 0, "DMA Threshold"},                                         \
         {0xC0, 0x00000002, 0x0000003F, 0, 0, 0, "Messaging Queue Configuration"},                  \
@@ -88,9 +88,11 @@ const RegDesc k7440Local[] = {
 };
 
 // ---- 7420 / 7440 configuration header ----
+// Status error bits of 04h (31:27, 24): latched by the chip, cleared by writing 1.
+#define STATUS_ERRORS 0xF9000000u
 const RegDesc k7420Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
-    {0x04, 0x02800007, 0x00000147, 0, 0, 0, "Status/Command"},
+    {0x04, 0x02800007, 0x00000147, STATUS_ERRORS, 0, 0, "Status/Command"},
     {0x08, 0x06800002, 0, 0, 0, 0, "Class Code/Revision"},
     {0x0C, 0x00002008, 0x0000FFFF, 0, 0, 0, "BIST/Header/Latency/Cache Line"},
     {0x10, 0xFEBF0000, 0xFFFFFF00, 0, 0, 0, "Base Address 0 (registers, memory)"},
@@ -104,7 +106,7 @@ const RegDesc k7420Config[] = {
 
 const RegDesc k7440Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
-    {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
+    {0x04, 0x02900007, 0x00000147, STATUS_ERRORS, 0, 0, "Status/Command"},
     {0x08, 0x0680000B, 0, 0, 0, 0, "Class Code/Revision"},
     {0x0C, 0x00002008, 0x0000FFFF, 0, 0, 0, "BIST/Header/Latency/Cache Line"},
     {0x10, 0xFEBF1000, 0xFFFFFF00, 0, 0, 0, "Base Address 0 (registers, memory)"},
@@ -150,7 +152,7 @@ const RegDesc k7460Local[] = {
 
 const RegDesc k7460Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
-    {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
+    {0x04, 0x02900007, 0x00000147, STATUS_ERRORS, 0, 0, "Status/Command"},
     {0x08, 0x06800001, 0, 0, 0, 0, "Class Code/Revision"},
     {0x0C, 0x00002008, 0x000000FF, 0, 0, 0, "BIST/Header/Latency/Cache Line"},
     {0x10, 0xFEBF2000, 0xFFFFFF00, 0, 0, 0, "Base Address 0 (registers, memory)"},
@@ -281,7 +283,7 @@ const RegDesc kIop730Local[] = {
 
 const RegDesc kIop730Config[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
-    {0x04, 0x02900007, 0x00000147, 0, 0, 0, "Status/Command"},
+    {0x04, 0x02900007, 0x00000147, STATUS_ERRORS, 0, 0, "Status/Command"},
     {0x08, 0x0E000001, 0, 0, 0, 0, "Class Code/Revision"},
     {0x0C, 0x00002008, 0x0000FFFF, 0, 0, 0, "BIST/Header/Latency/Cache Line"},
     {0x10, 0xFE500000, 0xFFF00000, 0, 0, 0, "Base Address 0 (local space 0)"},
@@ -303,7 +305,7 @@ const RegDesc kIop730Config[] = {
 
 const RegDesc kNoneConfig[] = {
     {0x00, 0, 0, 0, 0, ID, "Device/Vendor ID"},
-    {0x04, 0x02800000, 0x00000147, 0, 0, 0, "Status/Command"},
+    {0x04, 0x02800000, 0x00000147, STATUS_ERRORS, 0, 0, "Status/Command"},
     {0x08, 0xFF000000, 0, 0, 0, 0, "Class Code/Revision"},
     {0x2C, 0, 0, 0, 0, ID, "Subsystem ID/Subsystem Vendor ID"},
 };

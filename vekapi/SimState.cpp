@@ -70,12 +70,14 @@ void InstallBus(Sim& s, const std::vector<BoardDesc>& descs, const std::string& 
     s.bus.clear();
     s.removed.clear();
     s.findWritesCount = false;
+    s.host.Clear();
     s.stateFolder = stateFolder;
     for (const BoardDesc& desc : descs) {
         std::shared_ptr<Board> board(
             keltra::sim::BuildBoard(desc, LowMemoryAllocator(), stateFolder));
         Board* raw = board.get();
         raw->chip->SetEepromListener([&s, raw] { SaveEeprom(s, *raw); });
+        raw->chip->SetHostMemory(&s.host);
         s.bus.push_back(std::move(board));
     }
     s.loaded = true;

@@ -43,6 +43,7 @@ struct Sim {
     bool logging = true;
     bool findWritesCount = false; // index finds answer the matches so far in *request
     uint8_t* commonBuffer = nullptr;
+    keltra::sim::HostMemory host; // what the boards' DMA channels reach over PCI
 };
 
 // A call name without its "Vek" prefix.

@@ -64,6 +64,18 @@ VEKAPI U32 VEKAPI_CALL VekSimLogNote(const char* text);
 VEKAPI U32 VEKAPI_CALL VekSimLocalMailboxWrite(U32 bus, U32 slot, U32 mailbox, U32 value);
 VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellRing(U32 bus, U32 slot, U32 bits);
 VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits);
+/* The chip latches status bits of a configuration dword, as on the event they report (04h
+ * error bits, PME status, hot-swap ENUM# bits): only the dword's write-1-to-clear bits may be
+ * given (ApiInvalidRegister otherwise, nothing set). The log gets "Note status <off> <bits>
+ * latched". */
+VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U32 bits);
+
+/* 7420/7440 DMA: hold != 0 keeps the channel running after its start (else a transfer ends at
+ * once); 0 lets it finish. The host memory is the PCI side the channels move data to and from
+ * (sparse, unwritten bytes read 0; a new bus starts empty). */
+VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold);
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryWrite(U32 address, const void* buffer, U32 count);
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryRead(U32 address, void* buffer, U32 count);
 
 #ifdef __cplusplus
 }

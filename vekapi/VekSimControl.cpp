@@ -149,4 +149,41 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits) {
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U32 bits) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (!keltra::sim::Chip::IsConfigOffset(offset)) return ApiInvalidRegister;
+    if (!b->chip->LatchConfigStatus(offset, bits)) return ApiInvalidRegister;
+    Log(call.sim, "Note status %X %08X latched", offset, bits);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (channel > 1) return ApiInvalidIndex;
+    b->chip->HoldDmaChannel(static_cast<int>(channel), hold != 0);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryWrite(U32 address, const void* buffer, U32 count) {
+    Locked call;
+    if (!buffer && count) return ApiNullParam;
+    for (U32 i = 0; i < count; ++i)
+        call.sim.host.Write(address + i, static_cast<const uint8_t*>(buffer)[i]);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimHostMemoryRead(U32 address, void* buffer, U32 count) {
+    Locked call;
+    if (!buffer && count) return ApiNullParam;
+    for (U32 i = 0; i < count; ++i)
+        static_cast<uint8_t*>(buffer)[i] = call.sim.host.Read(address + i);
+    return ApiSuccess;
+}
+
 } // extern "C"

@@ -37,6 +37,7 @@ DWORD BitField::Deposit(DWORD field) const {
 FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
     if ((f.flags & FF_INDICATOR_LIVE) && !m_bValueOnly) return FieldKind::Indicator;
     if ((f.flags & FF_INDICATOR_NOSERIAL) && mode != MODE_SERIAL) return FieldKind::Indicator;
+    if ((f.flags & FF_INDICATOR_SERIAL) && mode == MODE_SERIAL) return FieldKind::Indicator;
     return f.kind;
 }
 
@@ -49,7 +50,8 @@ void BitFieldEditor::Decode(DWORD value) {
         switch (f.kind) {
         case FieldKind::Check:
         case FieldKind::Indicator: m_members[i] = field; break;
-        case FieldKind::CheckInverted: m_members[i] = !field; break;
+        case FieldKind::CheckInverted:
+        case FieldKind::IndicatorInverted: m_members[i] = !field; break;
         case FieldKind::Radio:
             m_members[i] = field == f.code || (f.altCode && field == f.altCode);
             break;
@@ -66,7 +68,9 @@ void BitFieldEditor::Show(DialogPort& port, int mode) const {
             port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
         } else {
             port.SetCheck(f.id, m_members[i] != 0);
-            if ((f.flags & FF_FLAT) && EffectiveKind(f, mode) == FieldKind::Indicator)
+            FieldKind k = EffectiveKind(f, mode);
+            if ((f.flags & FF_FLAT) &&
+                (k == FieldKind::Indicator || k == FieldKind::IndicatorInverted))
                 port.SetFlat(f.id);
         }
     }
@@ -85,10 +89,17 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
         switch (EffectiveKind(f, mode)) {
         case FieldKind::Check:
         case FieldKind::CheckInverted: m_members[i] = port.GetCheck(id) ? 1 : 0; break;
-        case FieldKind::Indicator: port.SetCheck(id, m_members[i] != 0); break;
+        case FieldKind::Indicator:
+        case FieldKind::IndicatorInverted:
+            if (f.kind == FieldKind::Radio)
+                ShowRow(port, i);
+            else
+                port.SetCheck(id, m_members[i] != 0);
+            break;
         case FieldKind::Radio:
             for (int j = 0; j < m_desc.fieldCount; ++j)
                 if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
+            if (f.flags & FF_RADIO_OWN_GROUP) ShowRow(port, i);
             break;
         case FieldKind::Hex: break;
         }
@@ -97,7 +108,58 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
     return FALSE;
 }
 
+void BitFieldEditor::ShowRow(DialogPort& port, int i) const {
+    const BitField& f = m_desc.fields[i];
+    for (int j = 0; j < m_desc.fieldCount; ++j)
+        if (SameGroup(f, m_desc.fields[j])) port.SetCheck(m_desc.fields[j].id, m_members[j] != 0);
+}
+
+namespace {
+bool IsOctalText(const char* text) {
+    if (!text || !*text) return false;
+    for (; *text; ++text)
+        if (*text < '0' || *text > '7') return false;
+    return true;
+}
+} // namespace
+
+BOOL BitFieldEditor::HexTestsPass(DialogPort& port) const {
+    UINT firstBad = 0;
+    for (int i = 0; i < m_desc.fieldCount; ++i) {
+        const BitField& f = m_desc.fields[i];
+        if (f.kind != FieldKind::Hex) continue;
+        CString text = port.GetText(f.id);
+        if (f.test == FieldTest::Octal) {
+            if (IsOctalText(text)) continue;
+            if (m_desc.badValueMessage) port.Message(m_desc.badValueMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        }
+        if (IsHexText(text)) continue;
+        switch (m_desc.hexTest) {
+        case HexTest::Silent: port.Focus(f.id, true); return FALSE;
+        case HexTest::Message:
+            port.Message(kNonHexMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        case HexTest::MessageUnlessEmpty:
+            if (*text.GetString()) port.Message(kNonHexMessage, kMbOk);
+            port.Focus(f.id, true);
+            return FALSE;
+        case HexTest::AllThenMessage:
+            port.Focus(f.id, true);
+            if (!firstBad) firstBad = f.id;
+            break;
+        }
+    }
+    if (!firstBad) return TRUE;
+    port.Message(kNonHexMessage, kMbOk);
+    port.Focus(firstBad, true);
+    return FALSE;
+}
+
 BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
+    if (!HexTestsPass(port)) return FALSE;
     DWORD v = m_dwValue;
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
@@ -105,18 +167,14 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
         switch (f.kind) {
         case FieldKind::Check:
         case FieldKind::Indicator: field = m_members[i]; break;
-        case FieldKind::CheckInverted: field = !m_members[i]; break;
+        case FieldKind::CheckInverted:
+        case FieldKind::IndicatorInverted: field = !m_members[i]; break;
         case FieldKind::Radio:
             if (!m_members[i]) continue; // the checked button of the group sets it
             field = f.code;
             break;
         case FieldKind::Hex: {
             CString text = port.GetText(f.id);
-            if (!IsHexText(text)) {
-                if (m_desc.hexTest == HexTest::Message) port.Message(kNonHexMessage, kMbOk);
-                port.Focus(f.id, true);
-                return FALSE;
-            }
             HexTextToValue(text, 16, &field);
             if (f.rangeMessage && field > f.max) {
                 port.Message(f.rangeMessage, kMbOk);
@@ -138,7 +196,7 @@ BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
     m_dwValue = v;
     if (m_bValueOnly) return TRUE;
     CDeviceAccess* access = link.Access();
-    if (access && access->RegisterWrite(link.Handle(), m_desc.liveOffset, v) == TRUE) return TRUE;
+    if (access && access->RegisterWrite(link.Handle(), m_liveOffset, v) == TRUE) return TRUE;
     port.Message(m_desc.failMessage, kMbOk, m_desc.failCaption);
     return !m_desc.stayOnFail;
 }

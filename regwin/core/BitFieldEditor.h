@@ -7,11 +7,12 @@
 namespace regwin {
 
 enum class FieldKind : uint8_t {
-    Check,         // checked = bit set
-    CheckInverted, // checked = bit clear
-    Indicator,     // shows the bit; a click puts the decoded state back
-    Radio,         // one button of a group (same lsb and width); checked when field == code
-    Hex,           // a numeric field in a short edit
+    Check,             // checked = bit set
+    CheckInverted,     // checked = bit clear
+    Indicator,         // shows the bit; a click puts the decoded state back
+    IndicatorInverted, // an indicator checked while the bit is clear
+    Radio,             // one button of a group (same lsb and width); checked when field == code
+    Hex,               // a numeric field in a short edit
 };
 
 enum FieldFlags : uint8_t {
@@ -19,6 +20,14 @@ enum FieldFlags : uint8_t {
     FF_INDICATOR_NOSERIAL = 2, // Check over the serial link, Indicator otherwise
     FF_IN_PLACE = 4,           // Hex: shown and entered at its bit position (value & mask)
     FF_FLAT = 8,               // drawn flat while it acts as an indicator
+    FF_INDICATOR_SERIAL = 16,  // Indicator over the serial link, Check otherwise
+    FF_RADIO_OWN_GROUP = 32,   // each radio is a dialog group of its own: a click sets its row
+};
+
+// What a numeric field's text must be for OK to take it.
+enum class FieldTest : uint8_t {
+    Hex,   // hex digits (the editor's HexTest says whether a message is shown)
+    Octal, // digits 0-7 only; a failure shows the editor's badValueMessage
 };
 
 // One control of an editor. A field covers bits lsb..lsb+width-1, or the bits of `mask` when
@@ -37,6 +46,7 @@ struct BitField {
     uint8_t limit = 0;                  // hex: character limit of the edit, 0 = none
     DWORD max = 0;                      // hex: largest entry, with rangeMessage
     const char* rangeMessage = nullptr; // hex: shown for an entry above max, null = no test
+    FieldTest test = FieldTest::Hex;    // hex: what the text must be
 
     constexpr DWORD Mask() const {
         return mask ? mask : width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb;
@@ -75,6 +85,11 @@ struct BitField {
         f.rangeMessage = msg;
         return f;
     }
+    constexpr BitField WithTest(FieldTest t) const {
+        BitField f = *this;
+        f.test = t;
+        return f;
+    }
     constexpr BitField WithFlags(uint8_t fl) const {
         BitField f = *this;
         f.flags |= fl;
@@ -92,24 +107,33 @@ constexpr BitField HexField(UINT id, uint8_t lsb, uint8_t width) {
     return {id, FieldKind::Hex, lsb, width};
 }
 
-enum class HexTest : uint8_t { Silent, Message };
+enum class HexTest : uint8_t {
+    Silent,             // the first bad edit focused, no message
+    Message,            // the message at the first bad edit, then the focus there
+    AllThenMessage,     // every bad edit selected, then one message, the focus on the first
+    MessageUnlessEmpty, // in order: the message for a non-hex text, an empty one silently
+};
 
 struct EditorDesc {
     const BitField* fields;
     int fieldCount;
     HexTest hexTest;
-    DWORD liveOffset;        // register written in live mode
-    const char* failMessage; // live write failure
-    const char* failCaption; // null = the program's title
-    bool stayOnFail;         // TRUE: the editor stays open after a failed live write
+    DWORD liveOffset;                      // register written in live mode
+    const char* failMessage;               // live write failure
+    const char* failCaption;               // null = the program's title
+    bool stayOnFail;                       // TRUE: the editor stays open after a failed live write
+    const char* badValueMessage = nullptr; // a FieldTest::Octal field that fails
 };
 
 class BitFieldEditor {
 public:
     BitFieldEditor(const EditorDesc& desc, bool valueOnly)
-        : m_desc(desc), m_bValueOnly(valueOnly) {}
+        : m_desc(desc), m_bValueOnly(valueOnly), m_liveOffset(desc.liveOffset) {}
 
     bool ValueOnly() const { return m_bValueOnly; }
+    // The register a live OK writes: the table's, or the offset the caller gave.
+    DWORD LiveOffset() const { return m_liveOffset; }
+    void SetLiveOffset(DWORD offset) { m_liveOffset = offset; }
     DWORD m_dwValue = 0; // the value given, after OK the composed one
 
     // Stores the value and decodes every field into its member.
@@ -129,8 +153,12 @@ public:
 
 private:
     FieldKind EffectiveKind(const BitField& f, int mode) const;
+    BOOL HexTestsPass(DialogPort& port) const;
+    // Puts the members of the radio row of field i into its buttons.
+    void ShowRow(DialogPort& port, int i) const;
     const EditorDesc& m_desc;
     bool m_bValueOnly;
+    DWORD m_liveOffset;
     std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
 };
 

@@ -1,12 +1,19 @@
 #include "ImmediateWindow.h"
 
+#include <cstdio>
+
 #include "AppTypes.h"
 
 namespace regwin {
 
+DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry) {
+    return clearingSide ? cached & ~entry : entry;
+}
+
 ImmediateWindow::ImmediateWindow(const ImmediateDesc& desc, const DeviceLink& link,
                                  DialogPort& port)
-    : m_desc(desc), m_link(link), m_port(port), m_cache(desc.blocks, desc.blockCount) {}
+    : m_desc(desc), m_link(link), m_port(port),
+      m_cache(desc.blocks, desc.blockCount, desc.configSpace) {}
 
 const RegEdit* ImmediateWindow::Find(UINT editId) const {
     for (int i = 0; i < m_desc.regCount; ++i)
@@ -16,7 +23,8 @@ const RegEdit* ImmediateWindow::Find(UINT editId) const {
 
 void ImmediateWindow::LimitEdits() {
     for (int i = 0; i < m_desc.regCount; ++i)
-        m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Digits());
+        if (!(m_desc.regs[i].flags & RE_NO_LIMIT))
+            m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Limit());
 }
 
 void ImmediateWindow::ShowOffsetLabels() {
@@ -32,12 +40,14 @@ void ImmediateWindow::ShowOffsetLabels() {
     }
 }
 
+CString ImmediateWindow::FieldText(const RegEdit& r) const {
+    DWORD field = (m_cache.Value(r.offset) & r.ShowMask()) >> r.ShowShift();
+    return FormatHex(field, r.ShownDigits());
+}
+
 void ImmediateWindow::ShowRegisters() {
-    for (int i = 0; i < m_desc.regCount; ++i) {
-        const RegEdit& r = m_desc.regs[i];
-        DWORD field = (m_cache.Value(r.offset) & r.Mask()) >> r.lsb;
-        m_port.SetText(r.edit, FormatHex(field, r.Digits()));
-    }
+    for (int i = 0; i < m_desc.regCount; ++i)
+        m_port.SetText(m_desc.regs[i].edit, FieldText(m_desc.regs[i]));
 }
 
 BOOL ImmediateWindow::GetHexValue(UINT editId, DWORD* value) const {
@@ -61,13 +71,16 @@ BOOL ImmediateWindow::ValidateHexFields() {
 }
 
 void ImmediateWindow::OnKillFocus(UINT editId) {
-    if (IsFocusOutside()) return;
+    const RegEdit* r = Find(editId);
+    if (IsFocusOutside() && !(r && (r->flags & RE_WRITE_WHEN_OUTSIDE))) return;
     WriteRegister(editId);
 }
 
 void ImmediateWindow::WriteRegister(UINT editId) {
     DWORD field = 0;
-    if (!GetHexValue(editId, &field)) return;
+    if (m_desc.wholeHexWrites ? !WholeHexValue(m_port.GetText(editId), &field)
+                              : !GetHexValue(editId, &field))
+        return;
     WriteField(editId, field);
 }
 
@@ -80,7 +93,7 @@ BOOL ImmediateWindow::WriteField(UINT editId, DWORD field) {
     DWORD value = entered;
     if ((r->flags & RE_IO_CLEARS_BIT1) && (value & 1)) value &= ~2u;
     auto show = [&](DWORD v) {
-        m_port.SetText(editId, FormatHex((v & r->Mask()) >> r->lsb, r->Digits()));
+        m_port.SetText(editId, FormatHex((v & r->ShowMask()) >> r->ShowShift(), r->ShownDigits()));
     };
     // Bits the chip takes only from the serial link: nothing written, the edit as cached.
     if (r->serialOnly && m_link.Mode() != MODE_SERIAL && ((value ^ *word) & r->serialOnly)) {
@@ -91,20 +104,36 @@ BOOL ImmediateWindow::WriteField(UINT editId, DWORD field) {
         if (value != entered) show(value);
         return FALSE;
     }
-    if (WriteValue(r->offset, value)) {
-        *word = value;
+    bool serial = m_link.Mode() == MODE_SERIAL;
+    bool clearing = ((r->flags & RE_CLEARS_FROM_PCI) && !serial) ||
+                    ((r->flags & RE_CLEARS_FROM_LOCAL) && serial);
+    if (WriteValue(r->offset, DoorbellWriteValue(clearing, *word, value))) {
+        // A doorbell cleared from this side now holds what the user left set.
+        *word = clearing ? *word & value : value;
         if (value != entered) show(value);
         return TRUE;
     }
     const char* message = r->failMessage ? r->failMessage : m_desc.writeFailMessage;
-    if (message) m_port.Message(message, kMbOk);
-    show(*word);
+    if (message && !(r->flags & RE_NO_MESSAGE)) {
+        char text[160];
+        if (m_desc.failMessageNamesOffset)
+            std::snprintf(text, sizeof text, message, unsigned(r->offset));
+        else
+            std::snprintf(text, sizeof text, "%s", message);
+        m_port.Message(text, kMbOk);
+    }
+    if (m_desc.restoreOnFail) show(*word);
     return FALSE;
 }
 
 BOOL ImmediateWindow::WriteValue(DWORD offset, DWORD value) {
     CDeviceAccess* access = m_link.Access();
-    return access && access->RegisterWrite(m_link.Handle(), offset, value) == TRUE;
+    if (!access) return FALSE;
+    if (m_desc.configSpace) {
+        DWORD wire = m_desc.wire.Wire(offset, value);
+        return access->PciConfigWrite(m_link.Bus(), m_link.Slot(), offset, &wire) == TRUE;
+    }
+    return access->RegisterWrite(m_link.Handle(), offset, value) == TRUE;
 }
 
 ImmediateWindow::EnterTarget ImmediateWindow::ClassifyEnter(UINT focusId) const {

@@ -2,6 +2,7 @@
 // its edit is left with a changed value. The window class owns one and forwards to it.
 #pragma once
 
+#include "ConfigSpace.h"
 #include "RegCore.h"
 
 namespace regwin {
@@ -18,9 +19,22 @@ struct RegEdit {
     uint8_t flags = 0;
     DWORD serialOnly = 0;              // bits an entry may change only over the serial link
     const char* failMessage = nullptr; // write failure, null = the window's message
+    // What the edit shows when it differs from the merged field: the bits (from showLsb up),
+    // the fewest digits ("%04lX" = 4) and the characters it takes; 0 = as the field.
+    uint8_t showWidth = 0;
+    uint8_t showDigits = 0;
+    uint8_t limit = 0;
+    uint8_t showLsb = 0;
 
     int Digits() const { return (width + 3) / 4; }
     DWORD Mask() const { return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1) << lsb; }
+    DWORD ShowMask() const {
+        if (!showWidth) return Mask();
+        return showWidth >= 32 ? 0xFFFFFFFFu : ((1u << showWidth) - 1) << showLsb;
+    }
+    int ShowShift() const { return showWidth ? showLsb : lsb; }
+    int ShownDigits() const { return showDigits ? showDigits : Digits(); }
+    int Limit() const { return limit ? limit : Digits(); }
 };
 
 // Which offset labels a window shows.
@@ -39,10 +53,21 @@ struct ImmediateDesc {
     const UINT* validateOrder; // edit ids, in the order the window tests them
     int validateCount;
     LabelRule labels;
-    bool compareBeforeWrite;       // FALSE: every kill focus writes
-    const char* writeFailMessage;  // kill-focus write failure, null = none
-    const char* okReadFailMessage; // OK's read failure, null = none
+    bool compareBeforeWrite;             // FALSE: every kill focus writes
+    const char* writeFailMessage;        // kill-focus write failure, null = none
+    const char* okReadFailMessage;       // OK's read failure, null = none
+    bool failMessageNamesOffset = false; // writeFailMessage formats the offset ("%08X")
+    // Configuration space: the one block from 00h is read with PciConfigReadAll and written
+    // with PciConfigWrite at the device's bus and slot, through the wire rules.
+    bool configSpace = false;
+    WireRules wire = {};
+    bool wholeHexWrites = false; // the kill-focus writer takes only a whole hex text
+    bool restoreOnFail = true;   // a failed kill-focus write shows the cached field again
 };
+
+// The value a doorbell write sends from the side that clears its bits with a 1: 1s only where
+// the entry turned a cached 1 into 0. Other registers and sides send the entry.
+DWORD DoorbellWriteValue(bool clearingSide, DWORD cached, DWORD entry);
 
 class ImmediateWindow {
 public:
@@ -76,6 +101,8 @@ public:
     BOOL WriteField(UINT editId, DWORD field);
     // RegisterWrite of the current device; FALSE without one.
     BOOL WriteValue(DWORD offset, DWORD value);
+    // The edit's field from the cache, in its display format.
+    CString FieldText(const RegEdit& r) const;
 
     enum class EnterTarget { OkButton, RegisterEdit, Other };
     EnterTarget ClassifyEnter(UINT focusId) const;

@@ -1,5 +1,6 @@
 #include "RegCore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -32,8 +33,8 @@ CString FormatHex(DWORD value, int digits) {
     return CString(buf);
 }
 
-RegisterCache::RegisterCache(const ReadBlock* blocks, int count)
-    : m_blocks(blocks), m_count(count) {
+RegisterCache::RegisterCache(const ReadBlock* blocks, int count, bool configSpace)
+    : m_blocks(blocks), m_count(count), m_bConfig(configSpace) {
     size_t words = 0;
     for (int i = 0; i < count; ++i)
         words += blocks[i].bytes / 4;
@@ -43,6 +44,14 @@ RegisterCache::RegisterCache(const ReadBlock* blocks, int count)
 BOOL RegisterCache::Read(const DeviceLink& link) {
     CDeviceAccess* access = link.Access();
     if (!access) return FALSE;
+    if (m_bConfig) {
+        std::vector<DWORD> block(kConfigDwords, 0);
+        if (access->PciConfigReadAll(link.Bus(), link.Slot(), block.data()) != TRUE) return FALSE;
+        block.resize(std::min(block.size(), m_words.size()));
+        block.resize(m_words.size(), 0);
+        m_words.swap(block);
+        return TRUE;
+    }
     std::vector<DWORD> fresh(m_words.size(), 0);
     size_t at = 0;
     for (int i = 0; i < m_count; ++i) {

@@ -20,6 +20,9 @@ public:
     virtual int Mode() const = 0; // ConnectionMode
     // TRUE when the current access object is the PCI-mode one.
     virtual bool IsPciAccess() const = 0;
+    // PCI bus and slot of the current device (configuration-space calls).
+    virtual DWORD Bus() const { return 0; }
+    virtual DWORD Slot() const { return 0; }
 };
 
 // The controls of one dialog as the engines see them.
@@ -61,7 +64,17 @@ CString FormatHex(DWORD value, int digits);
 enum RegEditFlags : uint8_t {
     RE_READ_ONLY = 1,      // a read-only edit: shown from the cache, never written
     RE_IO_CLEARS_BIT1 = 2, // a range register: with bit 0 set (I/O) bit 1 is written clear
+    RE_NO_MESSAGE = 4,     // a failed write shows no window message
+    // Doorbells: the side that clears a bit by writing 1 to it (64h from PCI, 60h from the
+    // local side). From that side the write holds 1s only where the user turned a bit off.
+    RE_CLEARS_FROM_PCI = 8,
+    RE_CLEARS_FROM_LOCAL = 16,
+    RE_WRITE_WHEN_OUTSIDE = 32, // its kill focus writes also when the focus left the program
+    RE_NO_LIMIT = 64,           // the edit keeps its own text limit
 };
+
+// Dwords a configuration read-all may fill: callers pass a zero-filled buffer of this size.
+constexpr int kConfigDwords = 64;
 
 // One block of consecutive registers, read with one read-all call.
 struct ReadBlock {
@@ -70,9 +83,11 @@ struct ReadBlock {
 };
 
 // The register cache of a window: one word per register of each block, in block order.
+// A configuration-space cache is one block from 00h: PciConfigReadAll of the device's bus and
+// slot into a zero-filled buffer of kConfigDwords, of which the block keeps its words.
 class RegisterCache {
 public:
-    RegisterCache(const ReadBlock* blocks, int count);
+    RegisterCache(const ReadBlock* blocks, int count, bool configSpace = false);
     // Reads every block in order; stops with FALSE at the first failing call (or without a
     // device). The cache keeps what it held before when any block fails.
     BOOL Read(const DeviceLink& link);
@@ -84,6 +99,7 @@ public:
 private:
     const ReadBlock* m_blocks;
     int m_count;
+    bool m_bConfig;
     std::vector<DWORD> m_words;
 };
 

@@ -110,6 +110,29 @@ protected:
         frame->OnCmdMsg(id, 0, &ui);
         return ui.m_bEnabled != FALSE;
     }
+    // Picks a menu command as the menu does: WM_COMMAND with notification code 0.
+    void PickMenu(UINT id) {
+        frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        guitest::Pump(100);
+    }
+    // Clicks the toolbar's (enabled) button of the command with the mouse messages.
+    void ClickToolbarOf(HWND bar, UINT id) {
+        LRESULT index = ::SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
+        ASSERT_GE(index, 0) << id;
+        RECT r{};
+        ASSERT_TRUE(::SendMessageA(bar, TB_GETITEMRECT, WPARAM(index), LPARAM(&r)));
+        ASSERT_TRUE(::SendMessageA(bar, TB_ISBUTTONENABLED, id, 0)) << id;
+        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ::PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageA(bar, WM_LBUTTONUP, 0, at);
+        guitest::Pump(100);
+    }
+    // The window the frame holds for the type.
+    HWND Window(int type) const {
+        ToolWindowSlot* s = frame->GetToolWindowSlot(type);
+        CWnd* w = s ? static_cast<CWnd*>(s->m_pWindow) : nullptr;
+        return w ? w->m_hWnd : nullptr;
+    }
 };
 
 } // namespace frametest

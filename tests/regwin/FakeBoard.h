@@ -13,9 +13,9 @@
 namespace regtest {
 
 struct Call {
-    std::string op; // "ReadAll", "Read", "Write"
+    std::string op; // "ReadAll", "Read", "Write", "CfgReadAll", "CfgWrite"
     DWORD offset;
-    DWORD value; // byte count for ReadAll
+    DWORD value; // byte count for ReadAll, bus << 8 | slot for CfgReadAll
     bool operator==(const Call& o) const {
         return op == o.op && offset == o.offset && value == o.value;
     }
@@ -24,6 +24,10 @@ struct Call {
 class FakeBoard : public CDeviceAccess {
 public:
     std::map<DWORD, DWORD> regs;
+    // Configuration space: a read-all fills cfgDwords dwords from 00h (as a chip's header).
+    std::map<DWORD, DWORD> cfg;
+    DWORD cfgDwords = 21;
+    DWORD bus = 0, slot = 0;         // the configuration calls seen last
     std::map<DWORD, DWORD> readOnly; // bits a write leaves as they are
     std::vector<Call> log;
     // Failing calls: op + offset (offset ~0u = any offset), each fails `count` times.
@@ -71,6 +75,22 @@ public:
         return TRUE;
     }
 
+    BOOL PciConfigReadAll(DWORD b, DWORD s, DWORD* buffer) override {
+        bus = b, slot = s;
+        log.push_back({"CfgReadAll", 0, (b << 8) | s});
+        if (Failing("CfgReadAll", 0)) return FALSE;
+        for (DWORD i = 0; i < cfgDwords; ++i)
+            buffer[i] = cfg[4 * i];
+        return TRUE;
+    }
+    BOOL PciConfigWrite(DWORD b, DWORD s, DWORD offset, DWORD* value) override {
+        bus = b, slot = s;
+        log.push_back({"CfgWrite", offset, *value});
+        if (Failing("CfgWrite", offset)) return FALSE;
+        cfg[offset] = *value;
+        return TRUE;
+    }
+
 private:
     bool Failing(const std::string& op, DWORD offset) {
         for (Failure& f : failures) {
@@ -87,7 +107,10 @@ class FakeLink : public regwin::DeviceLink {
 public:
     CDeviceAccess* access = nullptr;
     int mode = 1;
+    DWORD bus = 2, slot = 4;
     CDeviceAccess* Access() const override { return access; }
+    DWORD Bus() const override { return bus; }
+    DWORD Slot() const override { return slot; }
     VEK_HANDLE Handle() const override { return 1; }
     int Mode() const override { return mode; }
     bool IsPciAccess() const override { return mode == 1; }

@@ -28,47 +28,7 @@ inline std::vector<std::string> RegisterCalls() {
 
 using Lines = std::vector<std::string>;
 
-// Controls of a dialog whose text does not fit them, or that reach outside the client area.
-inline Lines ClippedControls(HWND dlg) {
-    Lines out;
-    RECT client;
-    ::GetClientRect(dlg, &client);
-    HDC dc = ::GetDC(dlg);
-    HGDIOBJ oldFont = ::SelectObject(dc, HGDIOBJ(::SendMessageA(dlg, WM_GETFONT, 0, 0)));
-    for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        ::GetWindowRect(c, &r);
-        ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        char cls[32] = "", text[256] = "";
-        ::GetClassNameA(c, cls, sizeof cls);
-        ::GetWindowTextA(c, text, sizeof text);
-        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
-            out.push_back(std::string("outside: ") + text);
-        if (_stricmp(cls, "Edit") == 0) continue; // edits scroll their text
-        std::string shown;
-        for (const char* p = text; *p; ++p)
-            if (*p != '&') shown += *p;
-        SIZE need{};
-        for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
-            size_t end = shown.find('\n', at);
-            if (end == std::string::npos) end = shown.size();
-            SIZE line{};
-            ::GetTextExtentPoint32A(dc, shown.c_str() + at, int(end - at), &line);
-            need.cx = std::max(need.cx, line.cx);
-            at = end + 1;
-        }
-        int room = r.right - r.left;
-        LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
-        if (_stricmp(cls, "Button") == 0)
-            room -= (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? 6 : 18; // box or frame
-        if (need.cx > room)
-            out.push_back(shown + " needs " + std::to_string(need.cx) + " has " +
-                          std::to_string(room));
-    }
-    ::SelectObject(dc, oldFont);
-    ::ReleaseDC(dlg, dc);
-    return out;
-}
+using guitest::ClippedControls;
 
 struct Closed {
     int type, reason;

@@ -1,22 +1,33 @@
-// Prints, per messaging queue and Local Configuration window: device calls per open and per
-// refresh against one read-all per block, and open-to-painted time on the simulated bus; then,
-// for the messaging queue windows over the serial link to the monitor paced at 115200 baud, the
-// open time against the line time of the bytes its exchanges put on the wire. Run it under Wine (it
-// takes a few minutes):
-//   KELTRA_TEST_TIMEOUT=600 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
+// Prints, per messaging queue, Local Configuration, DMA and run-time window: device calls per
+// open and per refresh against one read-all per block, and open-to-painted time on the simulated
+// bus; then, for the messaging queue windows over the serial link to the monitor paced at 115200
+// baud, the open time against the line time of the bytes its exchanges put on the wire. For the
+// 7420 and 7440 PCI configuration windows: calls per open, field leave, Enter and editor, open time
+// per control against the Messaging Queue window, serial open time over PCI against the read-all
+// exchanges. Run it under Wine (it takes several minutes):
+//   KELTRA_TEST_TIMEOUT=900 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "C7420LocalConfigDlg.h"
+#include "C7420DmaDlg.h"
 #include "C7420MsgQueueDlg.h"
+#include "C7420LocalConfigDlg.h"
+#include "C7420PciConfigDlg.h"
+#include "C7420RunTimeDlg.h"
+#include "C7440DmaDlg.h"
+#include "C7440PciConfigDlg.h"
+#include "C7440RunTimeDlg.h"
 #include "C7440LocalConfigDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "DmaTables.h"
+#include "RunTimeTables.h"
 #include "GuiTest.h"
 #include "Keltra.h"
 #include "LocalConfigTables.h"
 #include "MsgQueueTables.h"
+#include "PciConfigTables.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
 
@@ -149,19 +160,33 @@ protected:
     }
 };
 
+// The monitor of the board paced at kBaud on COM7 and the serial mode on it.
+bool StartSerial(const char* name, const char* board, CountingSerial& serial,
+                 ptyrig::NativePeer& monitor) {
+    std::string cmd =
+        MonitorCommand(kCom, std::string("--board ") + board + " --baud " + std::to_string(kBaud));
+    if (!monitor.Start(cmd) || !serial.Connect()) {
+        std::printf("%s: no monitor on COM%d\n", name, kCom);
+        return false;
+    }
+    theApp.m_pDeviceAccess = &serial;
+    theApp.m_nConnectionMode = MODE_SERIAL;
+    return true;
+}
+
+void StopSerial(CountingSerial& serial, ptyrig::NativePeer& monitor) {
+    theApp.m_pDeviceAccess = nullptr;
+    theApp.m_nConnectionMode = MODE_NONE;
+    serial.ClosePort();
+    monitor.Stop();
+}
+
 template <class Dlg>
 void SerialBench(const char* name, const char* board, const regwin::ReadBlock* table, int blocks,
                  int refreshId) {
     CountingSerial serial;
     ptyrig::NativePeer monitor;
-    std::string cmd =
-        MonitorCommand(kCom, std::string("--board ") + board + " --baud " + std::to_string(kBaud));
-    if (!monitor.Start(cmd) || !serial.Connect()) {
-        std::printf("%s: no monitor on COM%d\n", name, kCom);
-        return;
-    }
-    theApp.m_pDeviceAccess = &serial;
-    theApp.m_nConnectionMode = MODE_SERIAL;
+    if (!StartSerial(name, board, serial, monitor)) return;
     const int runs = 3;
     std::vector<double> opens, refreshes;
     long out = 0, in = 0, frames = 0;
@@ -186,10 +211,176 @@ void SerialBench(const char* name, const char* board, const regwin::ReadBlock* t
                 name, (unsigned long)kBaud, frames, out, in, line, open,
                 line > 0 ? open / line : 0.0, reads, line > 0 ? reads / line : 0.0,
                 Median(refreshes));
-    theApp.m_pDeviceAccess = nullptr;
-    theApp.m_nConnectionMode = MODE_NONE;
-    serial.ClosePort();
-    monitor.Stop();
+    StopSerial(serial, monitor);
+}
+
+// ------------------------------------------------------------ PCI configuration windows
+
+struct ConfigCounts {
+    int calls = 0, readAlls = 0, writes = 0;
+};
+
+ConfigCounts ConfigCalls() {
+    ConfigCounts c;
+    for (const auto& l : simlog::Lines()) {
+        if (l.rfind("Config", 0) != 0 && l.rfind("Register", 0) != 0) continue;
+        ++c.calls;
+        if (l.rfind("ConfigReadAll", 0) == 0) ++c.readAlls;
+        if (l.rfind("ConfigWrite", 0) == 0) ++c.writes;
+    }
+    return c;
+}
+
+int Controls(HWND w) {
+    int n = 0;
+    for (HWND c = ::GetWindow(w, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        ++n;
+    return n;
+}
+
+// Median open-to-painted ms of the window on the current device.
+template <class Dlg> double OpenTime(int runs, int refreshId, int* controls) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        double t0 = Now();
+        HWND w = OpenPainted<Dlg>();
+        times.push_back(Now() - t0);
+        if (!w) return 0;
+        *controls = Controls(w);
+        Refresh(w, refreshId);
+        ::DestroyWindow(w);
+        guitest::Pump(5);
+    }
+    return Median(times);
+}
+
+// Cancels the hot-swap editor from inside its modal loop.
+void CALLBACK CancelModal(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND ed = ::FindWindowA(nullptr, "HS_CSR Hot Swap Register Description");
+    if (ed && ::IsWindowVisible(ed)) {
+        ::KillTimer(nullptr, id);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+}
+
+void Leave(HWND w, int from, int to) {
+    ::SetFocus(::GetDlgItem(w, from));
+    guitest::Pump(2);
+    simlog::Clear();
+    ::SetFocus(::GetDlgItem(w, to));
+    guitest::Pump(2);
+}
+
+// Returns the median open-to-painted ms (0 when there is no device).
+template <class Dlg> double PciConfigBench(const char* name, const char* bus, int editorButton) {
+    simlog::LoadBus(bus);
+    if (!theApp.ScanForDevices()) {
+        std::printf("%s: no simulated device\n", name);
+        return 0;
+    }
+    int controls = 0, mqControls = 0;
+    double mq =
+        OpenTime<C7420MsgQueueDlg>(kRuns, IDC_MQ_REFRESH, &mqControls); // the peer, same run
+    simlog::Clear();
+    double open = OpenTime<Dlg>(kRuns, IDC_PCI_REFRESH, &controls);
+    simlog::Clear();
+    HWND w = OpenPainted<Dlg>();
+    ConfigCounts atOpen = ConfigCalls();
+    ::SetForegroundWindow(w);
+    Leave(w, IDC_PCI_LATENCY, IDC_PCI_HEADER_TYPE);
+    ConfigCounts leave = ConfigCalls();
+    simlog::Clear();
+    ::SetFocus(::GetDlgItem(w, IDC_PCI_INT_PIN));
+    simlog::Clear();
+    ::PostMessageA(::GetDlgItem(w, IDC_PCI_INT_PIN), WM_KEYDOWN, VK_RETURN, 0);
+    guitest::Pump(20);
+    ConfigCounts enter = ConfigCalls();
+    ConfigCounts editor;
+    if (editorButton) {
+        ::SetFocus(::GetDlgItem(w, IDC_PCI_REFRESH));
+        guitest::Pump(2);
+        simlog::Clear();
+        ::SetTimer(nullptr, 0, 20, &CancelModal);
+        ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(editorButton, BN_CLICKED),
+                       LPARAM(::GetDlgItem(w, editorButton)));
+        editor = ConfigCalls();
+    }
+    ::DestroyWindow(w);
+    guitest::Pump(5);
+    const double perControl = open / controls, mqPerControl = mq / mqControls;
+    std::printf("%-22s PCI  calls: open %d (read-all %d), field leave %d (write %d), Enter %d "
+                "(write %d, read-all %d)%s%s  open-to-painted %.2f ms for %d controls = %.3f "
+                "ms/control; Messaging Queue %.3f ms/control; ratio %.2f (goal <= 1.5)\n",
+                name, atOpen.calls, atOpen.readAlls, leave.calls, leave.writes, enter.calls,
+                enter.writes, enter.readAlls, editorButton ? ", editor " : "",
+                editorButton ? std::to_string(editor.calls).c_str() : "", open, controls,
+                perControl, mqPerControl, mqPerControl > 0 ? perControl / mqPerControl : 0.0);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+    return open;
+}
+
+template <class Dlg> void PciConfigSerialBench(const char* name, const char* board, double pci) {
+    CountingSerial serial;
+    ptyrig::NativePeer monitor;
+    if (!StartSerial(name, board, serial, monitor)) return;
+    std::vector<double> opens;
+    long out = 0, in = 0, frames = 0;
+    for (int i = 0; i < 3; ++i) {
+        serial.Reset();
+        double t0 = Now();
+        HWND w = OpenPainted<Dlg>();
+        opens.push_back(Now() - t0);
+        if (!w) break;
+        out = serial.bytesOut, in = serial.bytesIn, frames = serial.frames;
+        ::DestroyWindow(w);
+        guitest::Pump(5);
+    }
+    HWND w = OpenPainted<Dlg>();
+    double leaveMs = 0;
+    long leaveBytes = 0;
+    if (w) {
+        ::SetForegroundWindow(w);
+        ::SetFocus(::GetDlgItem(w, IDC_PCI_LATENCY));
+        guitest::Pump(2);
+        serial.Reset();
+        double t0 = Now();
+        ::SetFocus(::GetDlgItem(w, IDC_PCI_HEADER_TYPE));
+        leaveMs = Now() - t0;
+        leaveBytes = serial.bytesOut + serial.bytesIn;
+        ::DestroyWindow(w);
+        guitest::Pump(5);
+    }
+    const double line = double(out + in) * 10.0 * 1000.0 / double(kBaud) + 5.0 * double(frames);
+    const double extra = Median(opens) - pci;
+    const double leaveLine = double(leaveBytes) * 10.0 * 1000.0 / double(kBaud);
+    std::printf("%-22s %lu baud  read-all exchanges %ld, %ld bytes out + %ld in: line time + 5 "
+                "ms each %.1f ms; open %.1f ms - PCI %.1f ms = %.1f ms, ratio %.2f (goal <= 1.2); "
+                "field leave %.1f ms for %ld bytes (line time %.1f ms)\n",
+                name, (unsigned long)kBaud, frames, out, in, line, Median(opens), pci, extra,
+                line > 0 ? extra / line : 0.0, leaveMs, leaveBytes, leaveLine);
+    StopSerial(serial, monitor);
+}
+
+// Calls of one check click (a write plus the refresh's read-alls) and of one kill focus.
+template <class Dlg> void ActionCalls(const char* name, const char* bus, int check, int edit) {
+    simlog::LoadBus(bus);
+    if (!theApp.ScanForDevices()) return;
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    simlog::Clear();
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(check, BN_CLICKED), LPARAM(::GetDlgItem(w, check)));
+    Counts click = RegisterCalls();
+    simlog::Clear();
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(edit, EN_KILLFOCUS), LPARAM(::GetDlgItem(w, edit)));
+    Counts kill = RegisterCalls();
+    std::printf("%-22s PCI  calls/click %d (read-all %d)  calls/kill focus %d\n", name, click.calls,
+                click.readAlls, kill.calls);
+    Close(w);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
 }
 
 } // namespace
@@ -206,6 +397,10 @@ int main() {
     double mqOpen = g_lastOpenMedian;
     PciBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "board iop730\n", iop.blocks,
                                  iop.blockCount, IDC_IMQ_REFRESH);
+    const double pci7420 =
+        PciConfigBench<C7420PciConfigDlg>("7420 PCI Configuration", "board 7420\n", 0);
+    const double pci7440 = PciConfigBench<C7440PciConfigDlg>("7440 PCI Configuration",
+                                                             "board 7440\n", IDC_PCI_HS_DETAILS);
     // The Local Configuration windows beside the messaging queue window of the same run.
     const regwin::ImmediateDesc& lc20 = regwin::k7420LocalConfig;
     const regwin::ImmediateDesc& lc40 = regwin::k7440LocalConfig;
@@ -217,10 +412,28 @@ int main() {
                                       lc40.blockCount, IDC_LC_REFRESH))
         std::printf("%-22s open-to-painted %.2f x the 7420 Messaging Queue's\n", "",
                     mqOpen > 0 ? g_lastOpenMedian / mqOpen : 0.0);
+    const regwin::ImmediateDesc &d20 = regwin::k7420Dma, &d40 = regwin::k7440Dma;
+    const regwin::ImmediateDesc &r20 = regwin::k7420RunTime, &r40 = regwin::k7440RunTime;
+    PciBench<C7420DmaDlg>("7420 DMA", "board 7420\n", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
+    PciBench<C7440DmaDlg>("7440 DMA", "board 7440\n", d40.blocks, d40.blockCount, IDC_DMA_REFRESH);
+    PciBench<C7420RunTimeDlg>("7420 Run Time", "board 7420\n", r20.blocks, r20.blockCount,
+                              IDC_RT_REFRESH);
+    PciBench<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", r40.blocks, r40.blockCount,
+                              IDC_RT_REFRESH);
+    ActionCalls<C7420DmaDlg>("7420 DMA", "board 7420\n", IDC_DMA_ENABLE1, IDC_DMA_R98);
+    ActionCalls<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", IDC_RT_REFRESH, IDC_RT_R60);
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
+    SerialBench<C7420DmaDlg>("7420 DMA", "7420", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
+    SerialBench<C7440DmaDlg>("7440 DMA", "7440", d40.blocks, d40.blockCount, IDC_DMA_REFRESH);
+    SerialBench<C7420RunTimeDlg>("7420 Run Time", "7420", r20.blocks, r20.blockCount,
+                                 IDC_RT_REFRESH);
+    SerialBench<C7440RunTimeDlg>("7440 Run Time", "7440", r40.blocks, r40.blockCount,
+                                 IDC_RT_REFRESH);
     SerialBench<CIop730MsgQueueDlg>("IOP730 Messaging Queue", "iop730", iop.blocks, iop.blockCount,
                                     IDC_IMQ_REFRESH);
+    PciConfigSerialBench<C7420PciConfigDlg>("7420 PCI Configuration", "7420", pci7420);
+    PciConfigSerialBench<C7440PciConfigDlg>("7440 PCI Configuration", "7440", pci7440);
     if (!boxes.calls.empty())
         std::printf("message boxes: %d (first: %s)\n", int(boxes.calls.size()),
                     static_cast<const char*>(boxes.calls[0].text));

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "C7420MsgQueueDlg.h"
+#include "C7420PciConfigDlg.h"
+#include "C7440PciConfigDlg.h"
 #include "AfxRes.h"
 #include "ApplyWindow.h"
 #include "CIop730MsgQueueDlg.h"
@@ -28,7 +30,8 @@ Lines RegisterCalls() {
 class FrameOpensWindow : public frametest::FrameTest {
 protected:
     void TearDown() override {
-        for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE)})
+        for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE), int(WT_7420_PCI_CONFIG),
+                      int(WT_7440_PCI_CONFIG)})
             if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
@@ -55,30 +58,8 @@ protected:
         }
         return 0;
     }
-    // Picks a menu command as the menu does: WM_COMMAND with notification code 0.
-    void PickMenu(UINT id) {
-        frame->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        guitest::Pump(100);
-    }
-    // Clicks the chip toolbar's button of the command with the mouse messages.
-    void ClickToolbar(UINT id) {
-        HWND bar = frame->m_wndChipBar.m_hWnd;
-        LRESULT index = ::SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
-        ASSERT_GE(index, 0) << id;
-        RECT r{};
-        ASSERT_TRUE(::SendMessageA(bar, TB_GETITEMRECT, WPARAM(index), LPARAM(&r)));
-        ASSERT_TRUE(::SendMessageA(bar, TB_ISBUTTONENABLED, id, 0)) << id;
-        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ::PostMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageA(bar, WM_LBUTTONUP, 0, at);
-        guitest::Pump(100);
-    }
-    // The window the frame holds for the type.
-    HWND Window(int type) const {
-        ToolWindowSlot* s = frame->GetToolWindowSlot(type);
-        CWnd* w = s ? static_cast<CWnd*>(s->m_pWindow) : nullptr;
-        return w ? w->m_hWnd : nullptr;
-    }
+    // Clicks the chip toolbar's button of the command.
+    void ClickToolbar(UINT id) { ClickToolbarOf(frame->m_wndChipBar.m_hWnd, id); }
     void Press(HWND dlg, int id) {
         ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));
         guitest::Pump(50);
@@ -172,6 +153,69 @@ TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenTheApplyStyleWindow) {
     ASSERT_NE(Window(WT_IOP730_MSG_QUEUE), nullptr);
     Press(Window(WT_IOP730_MSG_QUEUE), IDCANCEL);
     EXPECT_EQ(Window(WT_IOP730_MSG_QUEUE), nullptr);
+}
+
+// The DMA and run-time windows of both bridges: menu item, toolbar button, one window each.
+TEST_F(FrameOpensWindow, BridgeDmaAndRunTimeWindowsOpenFromMenusAndToolbars) {
+    struct Case {
+        const char* bus;
+        const char* item;
+        UINT command;
+        int type;
+        const char* title;
+        Lines reads;
+    } cases[] = {
+        {"board 7420\n",
+         "&DMA",
+         ID_7420_DMA,
+         WT_7420_DMA,
+         "DMA Registers",
+         {"RegisterReadAll 80 40"}},
+        {"board 7440\n",
+         "&DMA",
+         ID_7440_DMA,
+         WT_7440_DMA,
+         "DMA Registers",
+         {"RegisterReadAll 80 40"}},
+        {"board 7420\n",
+         "&Run Time",
+         ID_7420_RUN_TIME,
+         WT_7420_RUN_TIME,
+         "Run Time Registers",
+         {"RegisterReadAll 78 8", "RegisterReadAll 48 30"}},
+        {"board 7440\n",
+         "&Run Time",
+         ID_7440_RUN_TIME,
+         WT_7440_RUN_TIME,
+         "Run Time Registers",
+         {"RegisterReadAll 78 8", "RegisterReadAll 48 30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bus) + c.item);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand(c.item), c.command);
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(Title(w), c.title);
+        EXPECT_EQ(RegisterCalls(), c.reads);
+        simlog::Clear();
+        ClickToolbar(c.command); // the open one comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(RegisterCalls().empty());
+        Press(w, IDCANCEL);
+        EXPECT_EQ(Window(c.type), nullptr);
+        ClickToolbar(c.command);
+        ASSERT_NE(Window(c.type), nullptr);
+        Press(Window(c.type), IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
 }
 
 // Closing the frame (File -> Exit, the close box) puts pending edits of an open apply-style
@@ -292,6 +336,47 @@ TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenTheirLocalConfigurationWindow
         Press(again, IDOK);
         EXPECT_EQ(Window(c.type), nullptr);
         EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+        theApp.m_hDevice = 0;
+        theApp.m_FoundDevices.RemoveAll();
+    }
+}
+
+TEST_F(FrameOpensWindow, BridgeMenusAndToolbarsOpenThePciConfigurationWindows) {
+    struct Case {
+        const char* bus;
+        UINT command;
+        int type;
+    } cases[] = {{"board 7420\n", ID_7420_PCI_CONFIG, WT_7420_PCI_CONFIG},
+                 {"board 7440\n", ID_7440_PCI_CONFIG, WT_7440_PCI_CONFIG}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus);
+        UseBoard(c.bus);
+        ASSERT_EQ(ChipMenuCommand("&PCI Configuration"), c.command);
+        simlog::Clear();
+        PickMenu(c.command);
+        HWND w = Window(c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(w));
+        EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
+        EXPECT_EQ(Title(w), "PCI Registers");
+        EXPECT_EQ(simlog::Matching("Config"), simlog::Matching("ConfigReadAll"));
+        EXPECT_EQ(simlog::Matching("ConfigReadAll").size(), 1u);
+        EXPECT_FALSE(Enabled(ID_SELECT_DEVICE));
+
+        simlog::Clear();
+        ClickToolbar(c.command); // the open window comes forward
+        EXPECT_EQ(Window(c.type), w);
+        EXPECT_TRUE(simlog::Matching("Config").empty());
+        Press(w, IDCANCEL);
+        EXPECT_FALSE(::IsWindow(w));
+        EXPECT_EQ(Window(c.type), nullptr);
+        EXPECT_TRUE(Enabled(ID_SELECT_DEVICE));
+
+        ClickToolbar(c.command);
+        ASSERT_NE(Window(c.type), nullptr);
+        Press(Window(c.type), IDOK);
+        EXPECT_EQ(Window(c.type), nullptr);
         if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
         theApp.m_hDevice = 0;
         theApp.m_FoundDevices.RemoveAll();

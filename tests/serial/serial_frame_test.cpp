@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 #include "SelectOptionDlg.h"
+#include "EepromEditor.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
 
@@ -148,7 +149,12 @@ TEST_F(SerialFrame, DialogConnectsAndTheButtonDisconnects) {
     guitest::Pump(100);
     ExpectNoDeviceTexts();
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_IOP730));
-    EXPECT_EQ(boxes.calls.size(), 1u);
+    // Edit Values opened the IOP730 EEPROM file utility, which shows its default.eep note.
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_STREQ(boxes.calls[1].text, eeprom::kOfflineNote);
+    ToolWindowSlot* editor = frame->GetToolWindowSlot(WT_IOP730_EEPROM);
+    ASSERT_TRUE(editor && editor->m_pWindow);
+    static_cast<CWnd*>(editor->m_pWindow)->DestroyWindow();
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
 }
 

@@ -92,6 +92,37 @@ TEST(SimChip, WriteOneToClearStatusBitsAndReadOnlyBits) {
     }
 }
 
+TEST(SimChip, StatusErrorBitsAreLatchedByTheChipAndClearedByWritingOne) {
+    // 04h bits 31:27 and 24 on every chip; 44h bit 15; the hot-swap ENUM# bits 23:22.
+    struct Case {
+        ChipKind kind;
+        uint32_t offset;
+        uint32_t latch;
+    } cases[] = {
+        {ChipKind::Pci7420, 0x04, 0xF9000000}, {ChipKind::Pci7440, 0x04, 0xF9000000},
+        {ChipKind::Pci7460, 0x04, 0xF9000000}, {ChipKind::Iop730, 0x04, 0xF9000000},
+        {ChipKind::Pci7440, 0x44, 0x00008000}, {ChipKind::Pci7440, 0x48, 0x00C00000},
+        {ChipKind::Pci7460, 0x48, 0x00C00000}, {ChipKind::Iop730, 0x54, 0x00C00000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << ChipKindName(c.kind) << std::hex << " " << c.offset);
+        auto chip = Make(c.kind);
+        const uint32_t before = chip->ReadConfig(c.offset);
+        ASSERT_TRUE(chip->LatchConfigStatus(c.offset, c.latch));
+        EXPECT_EQ(before | c.latch, chip->ReadConfig(c.offset));
+        // Writing the dword back as read with the status bits 0 keeps them.
+        chip->WriteConfig(c.offset, (before | c.latch) & ~c.latch);
+        EXPECT_EQ(c.latch, chip->ReadConfig(c.offset) & c.latch);
+        // A 1 clears only its own bit.
+        const uint32_t low = c.latch & (0u - c.latch);
+        chip->WriteConfig(c.offset, (chip->ReadConfig(c.offset) & ~c.latch) | low);
+        EXPECT_EQ(c.latch & ~low, chip->ReadConfig(c.offset) & c.latch);
+        // Only status bits can be latched.
+        EXPECT_FALSE(chip->LatchConfigStatus(c.offset, 0x1));
+        EXPECT_FALSE(chip->LatchConfigStatus(0xFC, c.latch));
+    }
+}
+
 TEST(SimChip, ReadOnlyRegisterBits) {
     struct Case {
         ChipKind kind;

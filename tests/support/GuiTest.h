@@ -18,6 +18,8 @@ HWND WaitForWindowFromThread(const char* title, DWORD timeoutMs = 10000);
 void Pump(DWORD ms);
 // The text of a dialog's control.
 std::string ItemText(HWND dlg, int id);
+// Controls of a dialog whose text does not fit them, or that reach outside the client area.
+std::vector<std::string> ClippedControls(HWND dlg);
 // Saves the window as a BMP under $KELTRA_ARTIFACTS (or the current folder); returns the path.
 std::string Screenshot(HWND hwnd, const char* name);
 

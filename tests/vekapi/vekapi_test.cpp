@@ -326,6 +326,22 @@ TEST_F(VekApiSim, MailboxesAndDoorbellsBothSides) {
     EXPECT_EQ(ApiUnsupported, VekRegisterDoorbellSet(p7460, 1));
 }
 
+TEST_F(VekApiSim, BoardLatchesConfigurationStatusBits) {
+    U32 status = 0;
+    const U32 cmd = VekPciConfigRegisterRead(1, 11, 0x04, &status);
+    ASSERT_EQ(ApiSuccess, VekSimLatchConfigStatus(1, 11, 0x04, 0x80000000));
+    EXPECT_EQ(cmd | 0x80000000u, VekPciConfigRegisterRead(1, 11, 0x04, &status));
+    EXPECT_EQ(ApiSuccess, VekSimLatchConfigStatus(1, 11, 0x44, 0x8000));
+    EXPECT_EQ(ApiSuccess, VekSimLatchConfigStatus(1, 11, 0x48, 0x00C00000));
+    EXPECT_EQ(0x00C00000u, VekPciConfigRegisterRead(1, 11, 0x48, &status) & 0x00C00000);
+    EXPECT_EQ(ApiInvalidRegister, VekSimLatchConfigStatus(1, 11, 0x04, 0x1)); // not a status bit
+    EXPECT_EQ(ApiInvalidRegister, VekSimLatchConfigStatus(1, 11, 0x06, 0x80000000));
+    EXPECT_EQ(ApiNoDevice, VekSimLatchConfigStatus(9, 9, 0x04, 0x80000000));
+    U32 w = cmd | 0x80000000u; // the bit written as 1 clears it
+    EXPECT_EQ(ApiSuccess, VekPciConfigRegisterWrite(1, 11, 0x04, &w));
+    EXPECT_EQ(cmd, VekPciConfigRegisterRead(1, 11, 0x04, &status));
+}
+
 TEST_F(VekApiSim, SerialEepromSizesByType) {
     VEK_HANDLE h = Open(1, 11); // 7440 with a 93CS56 (256 bytes)
     U32 status = 0;

@@ -1,0 +1,6 @@
+#include "CPmCapabilitiesDlg.h"
+
+#include "PciCapabilityTables.h"
+
+CPmCapabilitiesDlg::CPmCapabilitiesDlg(CWnd* pParent)
+    : CPciCapabilityEditor(IDD, regwin::kPmCapabilitiesEditor, pParent) {}

@@ -1,0 +1,180 @@
+// Resource ids of the 7420/7440 DMA and run-time windows and their editors.
+#pragma once
+
+// DMA Registers (7420 and 7440: same control ids)
+#define IDD_7420_DMA       420
+#define IDD_7440_DMA       421
+#define IDC_DMA_R80        4200
+#define IDC_DMA_R84        4201
+#define IDC_DMA_R88        4202
+#define IDC_DMA_R8C        4203
+#define IDC_DMA_R90        4204
+#define IDC_DMA_R94        4205
+#define IDC_DMA_R98        4206
+#define IDC_DMA_R9C        4207
+#define IDC_DMA_RA0        4208
+#define IDC_DMA_RA4        4209
+#define IDC_DMA_CS0        4210
+#define IDC_DMA_CS1        4211
+#define IDC_DMA_RB0        4212
+#define IDC_DMA_RB4        4213
+#define IDC_DMA_RB8        4214
+#define IDC_DMA_O80        4220
+#define IDC_DMA_O84        4221
+#define IDC_DMA_O88        4222
+#define IDC_DMA_O8C        4223
+#define IDC_DMA_O90        4224
+#define IDC_DMA_O94        4225
+#define IDC_DMA_O98        4226
+#define IDC_DMA_O9C        4227
+#define IDC_DMA_OA0        4228
+#define IDC_DMA_OA4        4229
+#define IDC_DMA_OB0        4232
+#define IDC_DMA_OB4        4233
+#define IDC_DMA_OB8        4234
+#define IDC_DMA_GROUP_CS0  4240
+#define IDC_DMA_GROUP_CS1  4241
+#define IDC_DMA_ENABLE0    4242
+#define IDC_DMA_ENABLE1    4243
+#define IDC_DMA_START0     4244
+#define IDC_DMA_START1     4245
+#define IDC_DMA_ABORT0     4246
+#define IDC_DMA_ABORT1     4247
+#define IDC_DMA_CLEAR0     4248
+#define IDC_DMA_CLEAR1     4249
+#define IDC_DMA_STATUS0    4250
+#define IDC_DMA_STATUS1    4251
+#define IDC_DMA_DETAILS_80 4252
+#define IDC_DMA_DETAILS_90 4253
+#define IDC_DMA_DETAILS_94 4254
+#define IDC_DMA_DETAILS_A4 4255
+#define IDC_DMA_DETAILS_B0 4256
+#define IDC_DMA_ADDR32_0   4257
+#define IDC_DMA_ADDR32_1   4258
+#define IDC_DMA_REFRESH    1128
+
+// Descriptor pointer editor
+#define IDD_DESC_PTR        422
+#define IDC_DP_PCI_SPACE    4300
+#define IDC_DP_LOCAL_SPACE  4301
+#define IDC_DP_END_OF_CHAIN 4302
+#define IDC_DP_INT_TC       4303
+#define IDC_DP_LOCAL_TO_PCI 4304
+#define IDC_DP_PCI_TO_LOCAL 4305
+#define IDC_DP_ADDRESS      4306
+
+// Channel mode editors (7420 and 7440: same control ids)
+#define IDD_CHANNEL_MODE      423
+#define IDD_7440_CHANNEL_MODE 424
+#define IDC_CM_WIDTH8         4310
+#define IDC_CM_WIDTH16        4311
+#define IDC_CM_WIDTH32        4312
+#define IDC_CM_WAIT_STATES    4313
+#define IDC_CM_BIT6           4314
+#define IDC_CM_BIT7           4315
+#define IDC_CM_BIT8           4316
+#define IDC_CM_BIT9           4317
+#define IDC_CM_BIT10          4318
+#define IDC_CM_BIT11          4319
+#define IDC_CM_BIT12          4320
+#define IDC_CM_BIT13          4321
+#define IDC_CM_BIT14          4322
+#define IDC_CM_BIT15          4323
+#define IDC_CM_BIT16          4324
+#define IDC_CM_BIT17          4325
+#define IDC_CM_DAC_LOAD       4326
+#define IDC_CM_DAC_REGISTER   4327
+
+// DMA channel thresholds editor
+#define IDD_DMA_THRESHOLD 425
+#define IDC_TH_NIBBLE0    4330
+#define IDC_TH_NIBBLE1    4331
+#define IDC_TH_NIBBLE2    4332
+#define IDC_TH_NIBBLE3    4333
+#define IDC_TH_NIBBLE4    4334
+#define IDC_TH_NIBBLE5    4335
+#define IDC_TH_NIBBLE6    4336
+#define IDC_TH_NIBBLE7    4337
+
+// Run Time Registers (7420 and 7440: same edit ids)
+#define IDD_7420_RUN_TIME 174
+#define IDD_7440_RUN_TIME 194
+#define IDC_RT_R78        1025
+#define IDC_RT_R7C        1010
+#define IDC_RT_R48        1011
+#define IDC_RT_R4C        1012
+#define IDC_RT_R50        1013
+#define IDC_RT_R54        1014
+#define IDC_RT_R58        1031
+#define IDC_RT_R5C        1026
+#define IDC_RT_R60        1034
+#define IDC_RT_R64        1033
+#define IDC_RT_R68        1032
+#define IDC_RT_R6C        1030
+#define IDC_RT_R70        1029
+#define IDC_RT_R74        1028
+// Offset labels: 7420 from 1473, 7440 from 1493, in the order of the edits above.
+#define IDC_RT_7420_O78       1473
+#define IDC_RT_7440_O78       1493
+#define IDC_RT_REFRESH        1128
+#define IDC_RT_7420_DETAILS68 1179
+#define IDC_RT_7420_DETAILS6C 1180
+#define IDC_RT_7440_DETAILS68 1226
+#define IDC_RT_7440_DETAILS6C 1227
+
+// Interrupt control/status editors (register 68h)
+#define IDD_7420_INT_CTRL_STATUS 181
+#define IDD_7440_INT_CTRL_STATUS 195
+#define IDC_IC_BIT0              1011
+#define IDC_IC_BIT1              1012
+#define IDC_IC_BIT2              1013
+#define IDC_IC_BIT3              1014
+#define IDC_IC_BIT4              1507
+#define IDC_IC_BIT5              1147
+#define IDC_IC_BIT6              1151
+#define IDC_IC_BIT8              1015
+#define IDC_IC_BIT9              1098
+#define IDC_IC_BIT10             1099
+#define IDC_IC_BIT11             1100
+#define IDC_IC_BIT12             1101
+#define IDC_IC_BIT13             1102
+#define IDC_IC_BIT14             1103
+#define IDC_IC_BIT15             1104
+#define IDC_IC_BIT16             1105
+#define IDC_IC_BIT17             1106
+#define IDC_IC_BIT18             1107
+#define IDC_IC_BIT19             1108
+#define IDC_IC_BIT20             1109
+#define IDC_IC_BIT21             1110
+#define IDC_IC_BIT22             1111
+#define IDC_IC_BIT23             1112
+#define IDC_IC_BIT24             1113
+#define IDC_IC_BIT25             1114
+#define IDC_IC_BIT26             1115
+#define IDC_IC_BIT27             1116
+#define IDC_IC_BIT28             1117
+#define IDC_IC_BIT29             1118
+#define IDC_IC_BIT30             1119
+#define IDC_IC_BIT31             1120
+
+// EEPROM, PCI, user I/O editors (register 6Ch)
+#define IDD_7420_EEPROM_PCI_USER_IO 182
+#define IDD_7440_EEPROM_PCI_USER_IO 193
+#define IDC_EU_READ_CMD             1025
+#define IDC_EU_WRITE_CMD            1010
+#define IDC_EU_MEM_READ_CMD         1011
+#define IDC_EU_MEM_WRITE_CMD        1012
+#define IDC_EU_GP_OUTPUT            1013
+#define IDC_EU_GP_INPUT             1014
+#define IDC_EU_USERI                1224
+#define IDC_EU_LLOCKI               1225
+#define IDC_EU_USERO                1222
+#define IDC_EU_LLOCKO               1223
+#define IDC_EU_EE_CLOCK             1015
+#define IDC_EU_EE_CHIP_SELECT       1098
+#define IDC_EU_EE_WRITE_BIT         1099
+#define IDC_EU_EE_READ_BIT          1100
+#define IDC_EU_EE_PRESENT           1101
+#define IDC_EU_RELOAD               1102
+#define IDC_EU_SOFTWARE_RESET       1103
+#define IDC_EU_LOCAL_INIT           1104
