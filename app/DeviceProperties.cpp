@@ -189,6 +189,16 @@ void CDevicePropertiesList::RemoveAll() {
     m_count = 0;
 }
 
+void CDevicePropertiesList::RemoveAt(POSITION pos) {
+    Node* n = static_cast<Node*>(pos);
+    (n->prev ? n->prev->next : m_head) = n->next;
+    (n->next ? n->next->prev : m_tail) = n->prev;
+    n->~Node();
+    n->next = m_free;
+    m_free = n;
+    --m_count;
+}
+
 void CDevicePropertiesList::FreeBlocks() {
     while (m_blocks) {
         Block* b = m_blocks;

@@ -111,6 +111,8 @@ public:
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
     void RemoveAll();
+    // Removes the element at pos (which must be valid).
+    void RemoveAt(POSITION pos);
 
 private:
     Node* NewNode();

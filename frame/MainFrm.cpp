@@ -338,6 +338,9 @@ void CMainFrame::OnProperties() {
 }
 
 LRESULT CMainFrame::OnPropertiesApplied(WPARAM, LPARAM) {
+    // The sheet's pages give their state only while they are open.
+    m_Properties.m_CfgFont.GetLogFont(GetActivePaneFont());
+    m_Properties.m_SerialConfig.SaveSettings();
     if (theApp.m_bPropertiesChanged)
         if (CDocument* doc = GetKeltraDocument()) doc->SetModifiedFlag(TRUE);
     CView* active = GetActiveView();

@@ -8,6 +8,7 @@
 #include "CommandState.h"
 #include "ConnectionDisplay.h"
 #include "DocView.h"
+#include "Property.h"
 #include "ToolBarEx.h"
 #include "WindowRegistry.h"
 #include "WindowTypes.h"
@@ -63,8 +64,9 @@ public:
     CSplitterWnd m_wndSplitter;
     CHyperTerminalView* m_pTerminalView = nullptr;
     CKeltraView* m_pConsoleView = nullptr;
-    CString m_strPropertiesCaption;          // the caption of the last Properties showing
-    CString m_strStartupFile = "Keltra.vek"; // the properties file loaded at start-up
+    CProperty m_Properties{"Properties", this}; // the Properties sheet, shown modally
+    CString m_strPropertiesCaption;             // the caption of the last Properties showing
+    CString m_strStartupFile = "Keltra.vek";    // the properties file loaded at start-up
 
     // Window registry.
     void WindowClosed(int type, int reason);

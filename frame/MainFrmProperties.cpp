@@ -1,7 +1,8 @@
 // The Properties sheet, shown by the Properties command and for devices without entries.
-// It comes with its pages; until then nothing is shown.
 #include "MainFrm.h"
 
-INT_PTR CMainFrame::ShowPropertiesSheet(const CString&, LOGFONTA*) {
-    return IDCANCEL;
+INT_PTR CMainFrame::ShowPropertiesSheet(const CString& caption, LOGFONTA* font) {
+    m_Properties.SetTitle(caption);
+    m_Properties.m_pLogFont = font;
+    return m_Properties.DoModal();
 }

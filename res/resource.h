@@ -28,3 +28,4 @@
 #include "serial_ids.h"
 #include "eeprom_ids.h"
 #include "tools_ids.h"
+#include "properties_ids.h"

@@ -429,10 +429,28 @@ TEST_F(FrameTest, ResetIopGoesThroughTheDeviceAccessObject) {
 }
 
 TEST_F(FrameTest, PropertiesCaptionNamesTheFile) {
-    frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    // The sheet comes up with the caption and goes with Cancel.
+    auto cancelSheet = [](const char* caption, bool* shown) {
+        return [caption, shown] {
+            HWND sheet = guitest::WaitForWindowFromThread(caption);
+            *shown = sheet != nullptr;
+            if (sheet) ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        };
+    };
+    bool shown = false;
+    {
+        guitest::Companion user(cancelSheet("Default Properties", &shown));
+        frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    }
+    EXPECT_TRUE(shown);
     EXPECT_EQ(std::string(frame->m_strPropertiesCaption), "Default Properties");
     theApp.m_strPropertiesFile = "C:\\boards\\lab.vek";
-    frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    shown = false;
+    {
+        guitest::Companion user(cancelSheet("Properties from File: lab.vek", &shown));
+        frame->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    }
+    EXPECT_TRUE(shown);
     EXPECT_EQ(std::string(frame->m_strPropertiesCaption), "Properties from File: lab.vek");
     // Applied properties mark the document once a page has changed something.
     frame->SendMessage(WM_PROPERTIES_APPLIED);

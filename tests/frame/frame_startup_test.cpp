@@ -170,8 +170,16 @@ TEST_F(Startup, FourDevicesWithAPartialFileListTheMissingOnesAndOpenTheSheet) {
     char text[64] = "";
     ::GetMenuStringA(::GetMenu(frame->m_hWnd), 2, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "IOP7&30 Registers");
-    // The splash goes by its timer this time.
+    // The splash goes by its timer this time; then the note and the sheet, which is cancelled.
+    bool sheetShown = false;
+    guitest::Companion user([&] {
+        HWND sheet = guitest::WaitForWindowFromThread("Default Properties", 20000);
+        sheetShown = sheet != nullptr;
+        if (sheet) ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
     frametest::WaitForSplashTimer();
+    user.Join();
+    EXPECT_TRUE(sheetShown);
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(Texts()[0],
