@@ -8,8 +8,10 @@
 #include "FakeBoard.h"
 #include "Iop730DmaTables.h"
 #include "Iop730LocalConfigTables.h"
+#include "Iop730MemCtrlTables.h"
 #include "regwin_iop_dma_ids.h"
 #include "regwin_iop_lc_ids.h"
+#include "regwin_iop_mc_ids.h"
 
 using namespace regwin;
 using Texts = std::vector<std::string>;
@@ -32,6 +34,12 @@ const NamedEditor kEditors[] = {
     {"DMA mode", &kIop730DmaMode},
     {"DMA channel 2 mode", &kIop730DmaCh2Mode},
     {"DMA threshold", &kIop730DmaThreshold},
+    {"bus region", &kIop730BusRegion},
+    {"write timing", &kIop730WriteTiming},
+    {"read timing", &kIop730ReadTiming},
+    {"DRAM control", &kIop730DramCtrl},
+    {"DRAM initialization", &kIop730DramInit},
+    {"DRAM timing", &kIop730DramTiming},
 };
 
 struct Editing {

@@ -5,6 +5,7 @@
 #include "CIop730CpuDlg.h"
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
+#include "CIop730MemCtrlDlg.h"
 
 namespace {
 
@@ -324,6 +325,130 @@ TEST_F(RegWindow, CpuWindowDoesNotOpenInPciMode) {
     EXPECT_FALSE(d->Create());
     EXPECT_EQ(closed, (std::vector<Closed>{{23, 2}}));
     EXPECT_EQ(guitest::WaitForWindow("IOP730 CPU Registers", 50), nullptr);
+}
+
+// ---------------------------------------------------------------------- Memory Controller
+
+using MemCtrl = IopWindow<CIop730MemCtrlDlg>;
+
+TEST_F(MemCtrl, OpensWithOneReadAndEveryEditorFromItsButton) {
+    Use("board iop730\n");
+    Open();
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 100 6C"});
+    EXPECT_EQ(WindowTitle(hwnd), "Memory Controller Registers");
+    EXPECT_EQ(Text(IDC_IMC_R10C), "FFF80001"); // the board's LCS0# FLASH
+    EXPECT_EQ(Text(IDC_IMC_R164), "FFF00000");
+    for (UINT id : {IDC_IMC_LCS0_ENABLE, IDC_IMC_LCS1_ENABLE, IDC_IMC_DRAM_ENABLE})
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, id), UINT(BST_CHECKED)) << id;
+    for (UINT id : {IDC_IMC_LCS2_ENABLE, IDC_IMC_LCS3_ENABLE})
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, id), UINT(BST_UNCHECKED)) << id;
+    EXPECT_EQ(::SendMessageA(Item(IDC_IMC_R168), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_NE(::GetWindowLongA(Item(IDC_IMC_R100), GWL_STYLE) & ES_UPPERCASE, 0);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_mem_ctrl");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot; // null: no screenshot
+    } editors[] = {
+        {IDC_IMC_D100, "LCS0# Bus Region Descriptor", "regwin_iop730_bus_region"},
+        {IDC_IMC_D104, "LCS0# Write Timing", "regwin_iop730_write_timing"},
+        {IDC_IMC_D108, "LCS0# Read Timing", "regwin_iop730_read_timing"},
+        {IDC_IMC_D114, "LCS1# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D118, "LCS1# Write Timing", nullptr},
+        {IDC_IMC_D11C, "LCS1# Read Timing", nullptr},
+        {IDC_IMC_D128, "LCS2# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D12C, "LCS2# Write Timing", nullptr},
+        {IDC_IMC_D130, "LCS2# Read Timing", nullptr},
+        {IDC_IMC_D13C, "LCS3# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D140, "LCS3# Write Timing", nullptr},
+        {IDC_IMC_D144, "LCS3# Read Timing", nullptr},
+        {IDC_IMC_D150, "DRAM Bus Region Descriptor", "regwin_iop730_dram_bus_region"},
+        {IDC_IMC_D154, "DRAM Control", "regwin_iop730_dram_ctrl"},
+        {IDC_IMC_D158, "DRAM Initialization", "regwin_iop730_dram_init"},
+        {IDC_IMC_D15C, "DRAM Timing", "regwin_iop730_dram_timing"},
+        {IDC_IMC_D168, "Default Bus Region Descriptor", nullptr},
+    };
+    RECT win{};
+    ::GetWindowRect(hwnd, &win);
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        HWND owner = nullptr;
+        RECT ed{};
+        bool readyEnabled = true, timeoutEnabled = true;
+        bool disabled = EditWith(e.button, e.title, [&](HWND h) {
+            clipped = ClippedControls(h);
+            owner = ::GetWindow(h, GW_OWNER);
+            ::GetWindowRect(h, &ed);
+            if (HWND c = ::GetDlgItem(h, IDC_IBR_READY_INPUT)) readyEnabled = ::IsWindowEnabled(c);
+            if (HWND c = ::GetDlgItem(h, IDC_IBR_TIMEOUT)) timeoutEnabled = ::IsWindowEnabled(c);
+            if (e.shot) guitest::Screenshot(h, e.shot);
+            PressCancel(h);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+        EXPECT_EQ(owner, hwnd) << e.title;
+        EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2) << e.title;
+        EXPECT_LE(std::abs((ed.top + ed.bottom) - (win.top + win.bottom)), 2) << e.title;
+        bool dram = e.button == IDC_IMC_D150;
+        EXPECT_EQ(readyEnabled, !dram) << e.title;
+        EXPECT_EQ(timeoutEnabled, !dram) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls().size(), 1u); // editors read and write nothing
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 2}}));
+}
+
+TEST_F(MemCtrl, DramEnableChangesBitZeroOnlyAndNothingIsWrittenBeforeApply) {
+    Use("board iop730\n");
+    Poke(0x160, 0x12345670);
+    Open();
+    simlog::Clear();
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IMC_DRAM_ENABLE), UINT(BST_UNCHECKED));
+    ::SendMessageA(Item(IDC_IMC_DRAM_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    EXPECT_EQ(Text(IDC_IMC_R160), "12345671");
+    EXPECT_TRUE(RegisterCalls().empty());
+    Click(IDC_IMC_APPLY);
+    EXPECT_EQ(RegisterCalls(),
+              (Lines{"RegisterWrite 160 12345671", "RegisterRead 160 = 12345671"}));
+
+    // Leaving a base-address edit sets its check.
+    Type(IDC_IMC_R134, "00000001");
+    ::SetFocus(Item(IDC_IMC_R138));
+    guitest::Pump(20);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IMC_LCS2_ENABLE), UINT(BST_CHECKED));
+    boxes.Answer(IDNO);
+    PressEnter(IDC_IMC_R138); // Enter is Cancel: it asks, No closes unwritten
+    EXPECT_EQ(Boxes(), Lines{regwin::kModifiedQuestion});
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(RegisterCalls().empty());
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 2}}));
+}
+
+TEST_F(MemCtrl, AnEditorsValueGoesIntoItsEditAndOnlyThatRegisterIsWritten) {
+    Use("board iop730\n");
+    Poke(0x15C, 0x00000000);
+    Open();
+    simlog::Clear();
+    EditWith(IDC_IMC_D15C, "DRAM Timing", [&](HWND ed) {
+        ::SetDlgItemTextA(ed, IDC_IDT_A2C, "2");
+        ::SetDlgItemTextA(ed, IDC_IDT_R2R, "3");
+        PressOk(ed);
+    });
+    EXPECT_EQ(Text(IDC_IMC_R15C), "00020003");
+    // Cancel in an editor leaves the edit as it was.
+    EditWith(IDC_IMC_D100, "LCS0# Bus Region Descriptor", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_IBR_WIDTH32), BM_CLICK, 0, 0);
+        PressCancel(ed);
+    });
+    EXPECT_EQ(Text(IDC_IMC_R100), "00000000");
+    EXPECT_TRUE(RegisterCalls().empty());
+    Click(IDOK);
+    EXPECT_EQ(RegisterCalls(),
+              (Lines{"RegisterWrite 15C 00020003", "RegisterRead 15C = 00020003"}));
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 1}}));
 }
 
 } // namespace
