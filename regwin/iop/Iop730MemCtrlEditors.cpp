@@ -32,17 +32,17 @@ CIop730WriteTimingDlg::CIop730WriteTimingDlg(CWnd* pParent)
 CIop730ReadTimingDlg::CIop730ReadTimingDlg(CWnd* pParent)
     : CIop730KindEditorDlg(IDD, regwin::kIop730ReadTiming, true, pParent) {}
 
-BOOL CIop730DramEditorDlg::OnInitDialog() {
+BOOL CIop730CentredEditorDlg::OnInitDialog() {
     CValueEditorDlg::OnInitDialog();
     CenterWindow(m_pParentWnd);
     return TRUE;
 }
 
 CIop730DramCtrlDlg::CIop730DramCtrlDlg(CWnd* pParent)
-    : CIop730DramEditorDlg(IDD, regwin::kIop730DramCtrl, true, pParent) {}
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramCtrl, true, pParent) {}
 
 CIop730DramInitDlg::CIop730DramInitDlg(CWnd* pParent)
-    : CIop730DramEditorDlg(IDD, regwin::kIop730DramInit, true, pParent) {}
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramInit, true, pParent) {}
 
 CIop730DramTimingDlg::CIop730DramTimingDlg(CWnd* pParent)
-    : CIop730DramEditorDlg(IDD, regwin::kIop730DramTiming, true, pParent) {}
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramTiming, true, pParent) {}

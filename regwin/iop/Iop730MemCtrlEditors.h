@@ -41,8 +41,8 @@ public:
     explicit CIop730ReadTimingDlg(CWnd* pParent);
 };
 
-// The DRAM editors: titled by their templates.
-class CIop730DramEditorDlg : public CValueEditorDlg {
+// A value-only editor titled by its template, centred over its window.
+class CIop730CentredEditorDlg : public CValueEditorDlg {
 public:
     using CValueEditorDlg::CValueEditorDlg;
 
@@ -51,21 +51,21 @@ protected:
 };
 
 // DRAM control (154h).
-class CIop730DramCtrlDlg : public CIop730DramEditorDlg {
+class CIop730DramCtrlDlg : public CIop730CentredEditorDlg {
 public:
     enum { IDD = IDD_IOP730_DRAM_CTRL };
     explicit CIop730DramCtrlDlg(CWnd* pParent);
 };
 
 // DRAM initialization (158h).
-class CIop730DramInitDlg : public CIop730DramEditorDlg {
+class CIop730DramInitDlg : public CIop730CentredEditorDlg {
 public:
     enum { IDD = IDD_IOP730_DRAM_INIT };
     explicit CIop730DramInitDlg(CWnd* pParent);
 };
 
 // DRAM timing parameters (15Ch).
-class CIop730DramTimingDlg : public CIop730DramEditorDlg {
+class CIop730DramTimingDlg : public CIop730CentredEditorDlg {
 public:
     enum { IDD = IDD_IOP730_DRAM_TIMING };
     explicit CIop730DramTimingDlg(CWnd* pParent);

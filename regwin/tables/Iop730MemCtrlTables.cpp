@@ -44,26 +44,18 @@ constexpr BitField Radio(UINT id, uint8_t lsb, uint8_t width, DWORD code) {
 // Bus width 3 checks no radio and stays. The prefetch count is the two bits 18:17 (one
 // digit); bit 19 is "Ready/Recover Enable", bit 20 passes through.
 const BitField kBusRegionFields[] = {
-    Radio(IDC_IBR_WIDTH8, 0, 2, 0),
-    Radio(IDC_IBR_WIDTH16, 0, 2, 1),
-    Radio(IDC_IBR_WIDTH32, 0, 2, 2),
-    HexField(IDC_IBR_PREFETCH_COUNT, 17, 2),
-    Bit(IDC_IBR_BYTE_ORDER, 2),
-    Bit(IDC_IBR_BIG_ENDIAN_LANE, 3),
-    Bit(IDC_IBR_CPU_BYTE_ORDER, 4),
-    Bit(IDC_IBR_BURST, 8),
-    Bit(IDC_IBR_READY_INPUT, 9),
-    Bit(IDC_IBR_BTERM, 10),
-    Bit(IDC_IBR_WRITE_PROTECT, 11),
-    Bit(IDC_IBR_PARITY_CHECK, 12),
-    Bit(IDC_IBR_PARITY_SELECT, 13),
-    Bit(IDC_IBR_TIMEOUT, 14),
-    Bit(IDC_IBR_PREFETCH_ENABLE, 16),
-    Bit(IDC_IBR_READY_RECOVER, 19),
+    Radio(IDC_IBR_WIDTH8, 0, 2, 0),   Radio(IDC_IBR_WIDTH16, 0, 2, 1),
+    Radio(IDC_IBR_WIDTH32, 0, 2, 2),  HexField(IDC_IBR_PREFETCH_COUNT, 17, 2),
+    Bit(IDC_IBR_BYTE_ORDER, 2),       Bit(IDC_IBR_BIG_ENDIAN_LANE, 3),
+    Bit(IDC_IBR_CPU_BYTE_ORDER, 4),   Bit(IDC_IBR_BURST, 8),
+    Bit(IDC_IBR_READY_INPUT, 9),      Bit(IDC_IBR_BTERM, 10),
+    Bit(IDC_IBR_WRITE_PROTECT, 11),   Bit(IDC_IBR_PARITY_CHECK, 12),
+    Bit(IDC_IBR_PARITY_SELECT, 13),   Bit(IDC_IBR_TIMEOUT, 14),
+    Bit(IDC_IBR_PREFETCH_ENABLE, 16), Bit(IDC_IBR_READY_RECOVER, 19),
 };
 
 const BitField kWriteTimingFields[] = {
-    HexField(IDC_IWT_WAD, 0, 4),  HexField(IDC_IWT_WDD, 4, 4),   HexField(IDC_IWT_WDLY, 8, 3),
+    HexField(IDC_IWT_WAD, 0, 4),   HexField(IDC_IWT_WDD, 4, 4),   HexField(IDC_IWT_WDLY, 8, 3),
     HexField(IDC_IWT_WHLD, 11, 3), HexField(IDC_IWT_WRCV, 16, 3),
 };
 

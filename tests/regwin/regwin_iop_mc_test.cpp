@@ -2,6 +2,7 @@
 // their tables against a fake board and a fake dialog.
 #include <gtest/gtest.h>
 
+#include "EditorFixture.h"
 #include "FakeBoard.h"
 #include "Iop730MemCtrlTables.h"
 #include "regwin_iop_mc_ids.h"
@@ -13,24 +14,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-struct Editing {
-    regtest::FakeLink link;
-    regtest::FakePort port;
-    BitFieldEditor ed;
-    Editing(const EditorDesc& desc, DWORD value) : ed(desc, true) {
-        ed.Decode(value);
-        ed.Show(port);
-    }
-    DWORD Ok() { return ed.Confirm(port, link) ? ed.m_dwValue : ~0u; }
-    void Toggle(UINT id) {
-        port.checks[id] = !port.checks[id];
-        ed.Click(port, id, 1);
-    }
-    void Choose(UINT radio) {
-        port.checks[radio] = TRUE;
-        ed.Click(port, radio, 1);
-    }
-};
+using regtest::Editing;
 
 // ------------------------------------------------------------------------------- editors
 
@@ -221,8 +205,7 @@ TEST_F(MemCtrlFixture, AFailedWriteStopsTheListEarlierRegistersStayWritten) {
     port.texts[IDC_IMC_R168] = "3";
     board.Fail("Write", 0x150, 1);
     EXPECT_FALSE(win.Apply());
-    EXPECT_EQ(board.log,
-              (Calls{{"Write", 0x104, 0x1}, {"Read", 0x104, 0}, {"Write", 0x150, 0x2}}));
+    EXPECT_EQ(board.log, (Calls{{"Write", 0x104, 0x1}, {"Read", 0x104, 0}, {"Write", 0x150, 0x2}}));
     EXPECT_EQ(port.messages, Texts{"Vek MCR Register Write Error!"});
 
     // Refresh failing keeps the old display with its message.

@@ -6,6 +6,7 @@
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
 #include "CIop730MemCtrlDlg.h"
+#include "CIop730RunTimeDlg.h"
 
 namespace {
 
@@ -449,6 +450,97 @@ TEST_F(MemCtrl, AnEditorsValueGoesIntoItsEditAndOnlyThatRegisterIsWritten) {
     EXPECT_EQ(RegisterCalls(),
               (Lines{"RegisterWrite 15C 00020003", "RegisterRead 15C = 00020003"}));
     EXPECT_EQ(closed, (std::vector<Closed>{{19, 1}}));
+}
+
+// ----------------------------------------------------------------------------- Run Time
+
+using RunTime = IopWindow<CIop730RunTimeDlg>;
+
+TEST_F(RunTime, OpensWithTwoReadsAndEveryEditorFromItsButton) {
+    Use("board iop730\n");
+    Poke(0x184, 0x11223344);
+    Open();
+    EXPECT_EQ(RegisterCalls(), (Lines{"RegisterReadAll 180 28", "RegisterReadAll 1B0 14"}));
+    EXPECT_EQ(WindowTitle(hwnd), "Run Time Registers");
+    EXPECT_EQ(Text(IDC_IRT2_R184), "11223344");
+    EXPECT_EQ(::SendMessageA(Item(IDC_IRT2_R1C0), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_run_time");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot;
+    } editors[] = {
+        {IDC_IRT2_D1B0, "PCI Interrupt Status", "regwin_iop730_pci_int_status"},
+        {IDC_IRT2_D1B4, "PCI Interrupt Enable", "regwin_iop730_pci_int_enable"},
+        {IDC_IRT2_D1B8, "Local Interrupt Status", "regwin_iop730_local_int_status"},
+        {IDC_IRT2_D1BC, "Local Interrupt Enable", "regwin_iop730_local_int_enable"},
+    };
+    RECT win{};
+    ::GetWindowRect(hwnd, &win);
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        HWND owner = nullptr;
+        RECT ed{};
+        bool disabled = EditWith(e.button, e.title, [&](HWND h) {
+            clipped = ClippedControls(h);
+            owner = ::GetWindow(h, GW_OWNER);
+            ::GetWindowRect(h, &ed);
+            guitest::Screenshot(h, e.shot);
+            PressCancel(h);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+        EXPECT_EQ(owner, hwnd) << e.title;
+        EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls().size(), 2u);
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+}
+
+TEST_F(RunTime, EditorsStartFromTheTypedTextAndCancelAsksAboutTheirChanges) {
+    Use("board iop730\n");
+    Open();
+    simlog::Clear();
+    Type(IDC_IRT2_R1BC, "01000000"); // mailbox 0 enable, typed
+    bool mailbox0 = false;
+    EditWith(IDC_IRT2_D1BC, "Local Interrupt Enable", [&](HWND ed) {
+        mailbox0 = ::IsDlgButtonChecked(ed, IDC_ILE_BIT24) == BST_CHECKED;
+        ::SendMessageA(::GetDlgItem(ed, IDC_ILE_BIT0), BM_CLICK, 0, 0);
+        PressOk(ed);
+    });
+    EXPECT_TRUE(mailbox0);
+    EXPECT_EQ(Text(IDC_IRT2_R1BC), "01000001");
+    // The status editor's shown-only checks snap back; SERR# is composed.
+    EditWith(IDC_IRT2_D1B0, "PCI Interrupt Status", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_IPS_BIT8), BM_CLICK, 0, 0);
+        ::SendMessageA(::GetDlgItem(ed, IDC_IPS_BIT0), BM_CLICK, 0, 0);
+        PressOk(ed);
+    });
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000001");
+    EXPECT_TRUE(RegisterCalls().empty());
+    boxes.Answer(IDYES);
+    PressEnter(IDC_IRT2_R180); // Enter is Cancel: it asks, Yes writes
+    EXPECT_EQ(Boxes(), Lines{regwin::kModifiedQuestion});
+    EXPECT_FALSE(::IsWindow(hwnd));
+    Lines calls = RegisterCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "RegisterWrite 1B0 00000001");
+    EXPECT_EQ(calls[2], "RegisterWrite 1BC 01000001");
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+}
+
+TEST_F(RunTime, AFailingSecondReadMeansNoWindow) {
+    Use("board iop730\n");
+    VekSimInjectStatusAfter("RegisterReadAll", 1, ApiFailed, 1);
+    simlog::Clear();
+    auto* d = new CIop730RunTimeDlg(nullptr);
+    EXPECT_FALSE(d->Create());
+    EXPECT_EQ(RegisterCalls().size(), 2u);
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+    EXPECT_EQ(guitest::WaitForWindow("Run Time Registers", 50), nullptr);
 }
 
 } // namespace
