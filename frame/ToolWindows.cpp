@@ -25,6 +25,9 @@
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
 
+#include "CIop730MemCtrlDlg.h"
+#include "CIop730RunTimeDlg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -80,8 +83,12 @@ const ToolWindowRow kToolWindows[] = {
     {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MsgQueueDlg); },
      CIop730MsgQueueDlg::IDD},
-    {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register, nullptr},
-    {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_IOP730_MEM_CTRL, ID_IOP730_MEM_CTRL, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730MemCtrlDlg); },
+     CIop730MemCtrlDlg::IDD},
+    {WT_IOP730_RUN_TIME, ID_IOP730_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730RunTimeDlg); },
+     CIop730RunTimeDlg::IDD},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},

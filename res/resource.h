@@ -24,6 +24,8 @@
 #include "regwin_iop_cpu_ids.h"
 #include "regwin_iop_dma_ids.h"
 #include "regwin_iop_lc_ids.h"
+#include "regwin_iop_mc_ids.h"
+#include "regwin_iop_rt_ids.h"
 #include "regwin_dma_runtime_ids.h"
 #include "serial_ids.h"
 #include "eeprom_ids.h"

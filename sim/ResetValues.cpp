@@ -218,16 +218,17 @@ const RegDesc kIop730Local[] = {
     {0x0EC, 0x000000A1, 0, 0, 0, 0, "Hard-coded Revision"},
 #define MC(n)                                                                                      \
     { 0x100 + 4 * (n), 0x00000000, ALL, 0, 0, 0, "Memory Controller" }
+    // The board: LCS0# the 512 KB FLASH at FFF80000h, LCS1# 64 KB at 10000000h, DRAM 1 MB at 0.
     MC(0),
     MC(1),
     MC(2),
-    MC(3),
-    MC(4),
+    {0x10C, 0xFFF80001, ALL, 0, 0, 0, "LCS0# Base Address"},
+    {0x110, 0xFFF80000, ALL, 0, 0, 0, "LCS0# Range"},
     MC(5),
     MC(6),
     MC(7),
-    MC(8),
-    MC(9),
+    {0x120, 0x10000001, ALL, 0, 0, 0, "LCS1# Base Address"},
+    {0x124, 0xFFFF0000, ALL, 0, 0, 0, "LCS1# Range"},
     MC(10),
     MC(11),
     MC(12),
@@ -242,8 +243,8 @@ const RegDesc kIop730Local[] = {
     {0x154, 0x00411000, ALL, 0, 0, 0, "SDRAM Refresh"}, // 1041 cycles at 66.666 MHz
     MC(22),
     MC(23),
-    MC(24),
-    MC(25),
+    {0x160, 0x00000001, ALL, 0, 0, 0, "DRAM Base Address"},
+    {0x164, 0xFFF00000, ALL, 0, 0, 0, "DRAM Range"},
     MC(26),
 #undef MC
     {0x180, 0x00000000, ALL, 0, 0, 0, "Mailbox 0"},

@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE), int(WT_7420_PCI_CONFIG),
                       int(WT_7440_PCI_CONFIG), int(WT_IOP730_DMA), int(WT_IOP730_LOCAL_CONFIG),
-                      int(WT_IOP730_CPU)})
+                      int(WT_IOP730_CPU), int(WT_IOP730_MEM_CTRL), int(WT_IOP730_RUN_TIME)})
             if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
@@ -234,6 +234,16 @@ TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenDmaAndLocalConfigurationButNotTheC
          WT_IOP730_LOCAL_CONFIG,
          "Local Configuration Registers",
          {"RegisterReadAll 80 1C", "RegisterReadAll A0 18", "RegisterReadAll C0 30"}},
+        {"&Memory Controller",
+         ID_IOP730_MEM_CTRL,
+         WT_IOP730_MEM_CTRL,
+         "Memory Controller Registers",
+         {"RegisterReadAll 100 6C"}},
+        {"&Run Time",
+         ID_IOP730_RUN_TIME,
+         WT_IOP730_RUN_TIME,
+         "Run Time Registers",
+         {"RegisterReadAll 180 28", "RegisterReadAll 1B0 14"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -5,11 +5,16 @@
 #include <string>
 
 #include "AddrSpaceTables.h"
+#include "EditorFixture.h"
 #include "FakeBoard.h"
 #include "Iop730DmaTables.h"
 #include "Iop730LocalConfigTables.h"
+#include "Iop730MemCtrlTables.h"
+#include "Iop730RunTimeTables.h"
 #include "regwin_iop_dma_ids.h"
 #include "regwin_iop_lc_ids.h"
+#include "regwin_iop_mc_ids.h"
+#include "regwin_iop_rt_ids.h"
 
 using namespace regwin;
 using Texts = std::vector<std::string>;
@@ -32,26 +37,19 @@ const NamedEditor kEditors[] = {
     {"DMA mode", &kIop730DmaMode},
     {"DMA channel 2 mode", &kIop730DmaCh2Mode},
     {"DMA threshold", &kIop730DmaThreshold},
+    {"bus region", &kIop730BusRegion},
+    {"write timing", &kIop730WriteTiming},
+    {"read timing", &kIop730ReadTiming},
+    {"DRAM control", &kIop730DramCtrl},
+    {"DRAM initialization", &kIop730DramInit},
+    {"DRAM timing", &kIop730DramTiming},
+    {"PCI interrupt status", &kIop730PciIntStatus},
+    {"PCI interrupt enable", &kIop730PciIntEnable},
+    {"local interrupt status", &kIop730LocalIntStatus},
+    {"local interrupt enable", &kIop730LocalIntEnable},
 };
 
-struct Editing {
-    regtest::FakeLink link;
-    regtest::FakePort port;
-    BitFieldEditor ed;
-    Editing(const EditorDesc& desc, DWORD value) : ed(desc, true) {
-        ed.Decode(value);
-        ed.Show(port);
-    }
-    // OK: the composed value, or ~0u and no close.
-    DWORD Ok() {
-        if (!ed.Confirm(port, link)) return ~0u;
-        return ed.m_dwValue;
-    }
-    void Toggle(UINT id) {
-        port.checks[id] = !port.checks[id];
-        ed.Click(port, id, 1);
-    }
-};
+using regtest::Editing;
 
 TEST(Iop730Editors, UnchangedOkReturnsTheValue) {
     for (const NamedEditor& e : kEditors) {

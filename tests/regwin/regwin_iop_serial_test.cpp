@@ -2,6 +2,8 @@
 // monitor: the CPU registers by index, the local registers at the board's register base.
 #include "CIop730CpuDlg.h"
 #include "CIop730LocalConfigDlg.h"
+#include "CIop730MemCtrlDlg.h"
+#include "CIop730RunTimeDlg.h"
 #include "Iop730CpuTables.h"
 #include "SerialWindowFixture.h"
 
@@ -84,6 +86,36 @@ TEST_F(IopSerial, LocalConfigurationWorksAtTheRegisterBase) {
     Click(IDOK);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(closed, std::vector<int>{211});
+}
+
+TEST_F(IopSerial, MemoryControllerAndRunTimeWorkAtTheRegisterBase) {
+    Connect("iop730");
+    SetBoard(0x15C, 0x00012345);
+    SetBoard(0x1B4, 0x00000100);
+    auto* mc = new CIop730MemCtrlDlg(nullptr);
+    ASSERT_TRUE(mc->Create());
+    hwnd = mc->m_hWnd;
+    ::ShowWindow(hwnd, SW_SHOW);
+    guitest::Pump(50);
+    EXPECT_EQ(Text(IDC_IMC_R15C), "00012345");
+    Type(IDC_IMC_R164, "FFFE0000");
+    Click(IDC_IMC_APPLY);
+    EXPECT_EQ(Board(0x164), 0xFFFE0000u);
+    Click(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+
+    auto* rt = new CIop730RunTimeDlg(nullptr);
+    ASSERT_TRUE(rt->Create());
+    hwnd = rt->m_hWnd;
+    ::ShowWindow(hwnd, SW_SHOW);
+    guitest::Pump(50);
+    EXPECT_EQ(Text(IDC_IRT2_R1B4), "00000100");
+    Type(IDC_IRT2_R19C, "CAFE0001");
+    Click(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(Board(0x19C), 0xCAFE0001u);
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(closed, (std::vector<int>{191, 171}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "CIop730CpuDlg.h"
 #include "CIop730DmaDlg.h"
 #include "CIop730LocalConfigDlg.h"
+#include "CIop730MemCtrlDlg.h"
+#include "CIop730RunTimeDlg.h"
 
 namespace {
 
@@ -336,6 +338,221 @@ TEST_F(RegWindow, CpuWindowDoesNotOpenInPciMode) {
     EXPECT_FALSE(d->Create());
     EXPECT_EQ(closed, (std::vector<Closed>{{23, 2}}));
     EXPECT_EQ(guitest::WaitForWindow("IOP730 CPU Registers", 50), nullptr);
+}
+
+// ---------------------------------------------------------------------- Memory Controller
+
+using MemCtrl = IopWindow<CIop730MemCtrlDlg>;
+
+TEST_F(MemCtrl, OpensWithOneReadAndEveryEditorFromItsButton) {
+    Use("board iop730\n");
+    Open();
+    EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 100 6C"});
+    EXPECT_EQ(WindowTitle(hwnd), "Memory Controller Registers");
+    EXPECT_EQ(Text(IDC_IMC_R10C), "FFF80001"); // the board's LCS0# FLASH
+    EXPECT_EQ(Text(IDC_IMC_R164), "FFF00000");
+    for (UINT id : {IDC_IMC_LCS0_ENABLE, IDC_IMC_LCS1_ENABLE, IDC_IMC_DRAM_ENABLE})
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, id), UINT(BST_CHECKED)) << id;
+    for (UINT id : {IDC_IMC_LCS2_ENABLE, IDC_IMC_LCS3_ENABLE})
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, id), UINT(BST_UNCHECKED)) << id;
+    EXPECT_EQ(::SendMessageA(Item(IDC_IMC_R168), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_NE(::GetWindowLongA(Item(IDC_IMC_R100), GWL_STYLE) & ES_UPPERCASE, 0);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_mem_ctrl");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot; // null: no screenshot
+    } editors[] = {
+        {IDC_IMC_D100, "LCS0# Bus Region Descriptor", "regwin_iop730_bus_region"},
+        {IDC_IMC_D104, "LCS0# Write Timing", "regwin_iop730_write_timing"},
+        {IDC_IMC_D108, "LCS0# Read Timing", "regwin_iop730_read_timing"},
+        {IDC_IMC_D114, "LCS1# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D118, "LCS1# Write Timing", nullptr},
+        {IDC_IMC_D11C, "LCS1# Read Timing", nullptr},
+        {IDC_IMC_D128, "LCS2# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D12C, "LCS2# Write Timing", nullptr},
+        {IDC_IMC_D130, "LCS2# Read Timing", nullptr},
+        {IDC_IMC_D13C, "LCS3# Bus Region Descriptor", nullptr},
+        {IDC_IMC_D140, "LCS3# Write Timing", nullptr},
+        {IDC_IMC_D144, "LCS3# Read Timing", nullptr},
+        {IDC_IMC_D150, "DRAM Bus Region Descriptor", "regwin_iop730_dram_bus_region"},
+        {IDC_IMC_D154, "DRAM Control", "regwin_iop730_dram_ctrl"},
+        {IDC_IMC_D158, "DRAM Initialization", "regwin_iop730_dram_init"},
+        {IDC_IMC_D15C, "DRAM Timing", "regwin_iop730_dram_timing"},
+        {IDC_IMC_D168, "Default Bus Region Descriptor", nullptr},
+    };
+    RECT win{};
+    ::GetWindowRect(hwnd, &win);
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        HWND owner = nullptr;
+        RECT ed{};
+        bool readyEnabled = true, timeoutEnabled = true;
+        bool disabled = EditWith(e.button, e.title, [&](HWND h) {
+            clipped = ClippedControls(h);
+            owner = ::GetWindow(h, GW_OWNER);
+            ::GetWindowRect(h, &ed);
+            if (HWND c = ::GetDlgItem(h, IDC_IBR_READY_INPUT)) readyEnabled = ::IsWindowEnabled(c);
+            if (HWND c = ::GetDlgItem(h, IDC_IBR_TIMEOUT)) timeoutEnabled = ::IsWindowEnabled(c);
+            if (e.shot) guitest::Screenshot(h, e.shot);
+            PressCancel(h);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+        EXPECT_EQ(owner, hwnd) << e.title;
+        EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2) << e.title;
+        EXPECT_LE(std::abs((ed.top + ed.bottom) - (win.top + win.bottom)), 2) << e.title;
+        bool dram = e.button == IDC_IMC_D150;
+        EXPECT_EQ(readyEnabled, !dram) << e.title;
+        EXPECT_EQ(timeoutEnabled, !dram) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls().size(), 1u); // editors read and write nothing
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 2}}));
+}
+
+TEST_F(MemCtrl, DramEnableChangesBitZeroOnlyAndNothingIsWrittenBeforeApply) {
+    Use("board iop730\n");
+    Poke(0x160, 0x12345670);
+    Open();
+    simlog::Clear();
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IMC_DRAM_ENABLE), UINT(BST_UNCHECKED));
+    ::SendMessageA(Item(IDC_IMC_DRAM_ENABLE), BM_CLICK, 0, 0);
+    guitest::Pump(20);
+    EXPECT_EQ(Text(IDC_IMC_R160), "12345671");
+    EXPECT_TRUE(RegisterCalls().empty());
+    Click(IDC_IMC_APPLY);
+    EXPECT_EQ(RegisterCalls(),
+              (Lines{"RegisterWrite 160 12345671", "RegisterRead 160 = 12345671"}));
+
+    // Leaving a base-address edit sets its check.
+    Type(IDC_IMC_R134, "00000001");
+    ::SetFocus(Item(IDC_IMC_R138));
+    guitest::Pump(20);
+    EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_IMC_LCS2_ENABLE), UINT(BST_CHECKED));
+    boxes.Answer(IDNO);
+    PressEnter(IDC_IMC_R138); // Enter is Cancel: it asks, No closes unwritten
+    EXPECT_EQ(Boxes(), Lines{regwin::kModifiedQuestion});
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_TRUE(RegisterCalls().empty());
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 2}}));
+}
+
+TEST_F(MemCtrl, AnEditorsValueGoesIntoItsEditAndOnlyThatRegisterIsWritten) {
+    Use("board iop730\n");
+    Poke(0x15C, 0x00000000);
+    Open();
+    simlog::Clear();
+    EditWith(IDC_IMC_D15C, "DRAM Timing", [&](HWND ed) {
+        ::SetDlgItemTextA(ed, IDC_IDT_A2C, "2");
+        ::SetDlgItemTextA(ed, IDC_IDT_R2R, "3");
+        PressOk(ed);
+    });
+    EXPECT_EQ(Text(IDC_IMC_R15C), "00020003");
+    // Cancel in an editor leaves the edit as it was.
+    EditWith(IDC_IMC_D100, "LCS0# Bus Region Descriptor", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_IBR_WIDTH32), BM_CLICK, 0, 0);
+        PressCancel(ed);
+    });
+    EXPECT_EQ(Text(IDC_IMC_R100), "00000000");
+    EXPECT_TRUE(RegisterCalls().empty());
+    Click(IDOK);
+    EXPECT_EQ(RegisterCalls(),
+              (Lines{"RegisterWrite 15C 00020003", "RegisterRead 15C = 00020003"}));
+    EXPECT_EQ(closed, (std::vector<Closed>{{19, 1}}));
+}
+
+// ----------------------------------------------------------------------------- Run Time
+
+using RunTime = IopWindow<CIop730RunTimeDlg>;
+
+TEST_F(RunTime, OpensWithTwoReadsAndEveryEditorFromItsButton) {
+    Use("board iop730\n");
+    Poke(0x184, 0x11223344);
+    Open();
+    EXPECT_EQ(RegisterCalls(), (Lines{"RegisterReadAll 180 28", "RegisterReadAll 1B0 14"}));
+    EXPECT_EQ(WindowTitle(hwnd), "Run Time Registers");
+    EXPECT_EQ(Text(IDC_IRT2_R184), "11223344");
+    EXPECT_EQ(::SendMessageA(Item(IDC_IRT2_R1C0), EM_GETLIMITTEXT, 0, 0), 8);
+    EXPECT_EQ(ClippedControls(hwnd), Lines{});
+    Shot("regwin_iop730_run_time");
+
+    struct Editor {
+        int button;
+        const char* title;
+        const char* shot;
+    } editors[] = {
+        {IDC_IRT2_D1B0, "PCI Interrupt Status", "regwin_iop730_pci_int_status"},
+        {IDC_IRT2_D1B4, "PCI Interrupt Enable", "regwin_iop730_pci_int_enable"},
+        {IDC_IRT2_D1B8, "Local Interrupt Status", "regwin_iop730_local_int_status"},
+        {IDC_IRT2_D1BC, "Local Interrupt Enable", "regwin_iop730_local_int_enable"},
+    };
+    RECT win{};
+    ::GetWindowRect(hwnd, &win);
+    for (const Editor& e : editors) {
+        Lines clipped = {"not shown"};
+        HWND owner = nullptr;
+        RECT ed{};
+        bool disabled = EditWith(e.button, e.title, [&](HWND h) {
+            clipped = ClippedControls(h);
+            owner = ::GetWindow(h, GW_OWNER);
+            ::GetWindowRect(h, &ed);
+            guitest::Screenshot(h, e.shot);
+            PressCancel(h);
+        });
+        EXPECT_EQ(clipped, Lines{}) << e.title;
+        EXPECT_TRUE(disabled) << e.title;
+        EXPECT_EQ(owner, hwnd) << e.title;
+        EXPECT_LE(std::abs((ed.left + ed.right) - (win.left + win.right)), 2) << e.title;
+    }
+    EXPECT_EQ(RegisterCalls().size(), 2u);
+    Click(IDCANCEL);
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+}
+
+TEST_F(RunTime, EditorsStartFromTheTypedTextAndCancelAsksAboutTheirChanges) {
+    Use("board iop730\n");
+    Open();
+    simlog::Clear();
+    Type(IDC_IRT2_R1BC, "01000000"); // mailbox 0 enable, typed
+    bool mailbox0 = false;
+    EditWith(IDC_IRT2_D1BC, "Local Interrupt Enable", [&](HWND ed) {
+        mailbox0 = ::IsDlgButtonChecked(ed, IDC_ILE_BIT24) == BST_CHECKED;
+        ::SendMessageA(::GetDlgItem(ed, IDC_ILE_BIT0), BM_CLICK, 0, 0);
+        PressOk(ed);
+    });
+    EXPECT_TRUE(mailbox0);
+    EXPECT_EQ(Text(IDC_IRT2_R1BC), "01000001");
+    // The status editor's shown-only checks snap back; SERR# is composed.
+    EditWith(IDC_IRT2_D1B0, "PCI Interrupt Status", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_IPS_BIT8), BM_CLICK, 0, 0);
+        ::SendMessageA(::GetDlgItem(ed, IDC_IPS_BIT0), BM_CLICK, 0, 0);
+        PressOk(ed);
+    });
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000001");
+    EXPECT_TRUE(RegisterCalls().empty());
+    boxes.Answer(IDYES);
+    PressEnter(IDC_IRT2_R180); // Enter is Cancel: it asks, Yes writes
+    EXPECT_EQ(Boxes(), Lines{regwin::kModifiedQuestion});
+    EXPECT_FALSE(::IsWindow(hwnd));
+    Lines calls = RegisterCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "RegisterWrite 1B0 00000001");
+    EXPECT_EQ(calls[2], "RegisterWrite 1BC 01000001");
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+}
+
+TEST_F(RunTime, AFailingSecondReadMeansNoWindow) {
+    Use("board iop730\n");
+    VekSimInjectStatusAfter("RegisterReadAll", 1, ApiFailed, 1);
+    simlog::Clear();
+    auto* d = new CIop730RunTimeDlg(nullptr);
+    EXPECT_FALSE(d->Create());
+    EXPECT_EQ(RegisterCalls().size(), 2u);
+    EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+    EXPECT_EQ(guitest::WaitForWindow("Run Time Registers", 50), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "Iop730MemCtrlEditors.h"
+
+#include "Iop730MemCtrlTables.h"
+
+INT_PTR CIop730KindEditorDlg::EditValue(int kind, DWORD value) {
+    m_nKind = kind;
+    return RunEditor(value);
+}
+
+BOOL CIop730KindEditorDlg::OnInitDialog() {
+    CBitFieldDlg::OnInitDialog();
+    SetWindowText(m_editor.ShowTitle(m_port, DWORD(m_nKind)));
+    CenterWindow(m_pParentWnd);
+    return TRUE;
+}
+
+CIop730BusRegionDlg::CIop730BusRegionDlg(CWnd* pParent)
+    : CIop730KindEditorDlg(IDD, regwin::kIop730BusRegion, true, pParent) {}
+
+// The DRAM region has no ready input and no timeout: their checks show the bits, greyed.
+BOOL CIop730BusRegionDlg::OnInitDialog() {
+    CIop730KindEditorDlg::OnInitDialog();
+    const bool dram = m_nKind == 4;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_IBR_READY_INPUT), !dram);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_IBR_TIMEOUT), !dram);
+    return TRUE;
+}
+
+CIop730WriteTimingDlg::CIop730WriteTimingDlg(CWnd* pParent)
+    : CIop730KindEditorDlg(IDD, regwin::kIop730WriteTiming, true, pParent) {}
+
+CIop730ReadTimingDlg::CIop730ReadTimingDlg(CWnd* pParent)
+    : CIop730KindEditorDlg(IDD, regwin::kIop730ReadTiming, true, pParent) {}
+
+BOOL CIop730CentredEditorDlg::OnInitDialog() {
+    CValueEditorDlg::OnInitDialog();
+    CenterWindow(m_pParentWnd);
+    return TRUE;
+}
+
+CIop730DramCtrlDlg::CIop730DramCtrlDlg(CWnd* pParent)
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramCtrl, true, pParent) {}
+
+CIop730DramInitDlg::CIop730DramInitDlg(CWnd* pParent)
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramInit, true, pParent) {}
+
+CIop730DramTimingDlg::CIop730DramTimingDlg(CWnd* pParent)
+    : CIop730CentredEditorDlg(IDD, regwin::kIop730DramTiming, true, pParent) {}
