@@ -45,7 +45,7 @@ constexpr BitField Radio(UINT id, uint8_t lsb, uint8_t width, DWORD code) {
 // digit); bit 19 is "Ready/Recover Enable", bit 20 passes through.
 const BitField kBusRegionFields[] = {
     Radio(IDC_IBR_WIDTH8, 0, 2, 0),   Radio(IDC_IBR_WIDTH16, 0, 2, 1),
-    Radio(IDC_IBR_WIDTH32, 0, 2, 2),  HexField(IDC_IBR_PREFETCH_COUNT, 17, 2),
+    Radio(IDC_IBR_WIDTH32, 0, 2, 2),  HexEdit(IDC_IBR_PREFETCH_COUNT, 17, 2),
     Bit(IDC_IBR_BYTE_ORDER, 2),       Bit(IDC_IBR_BIG_ENDIAN_LANE, 3),
     Bit(IDC_IBR_CPU_BYTE_ORDER, 4),   Bit(IDC_IBR_BURST, 8),
     Bit(IDC_IBR_READY_INPUT, 9),      Bit(IDC_IBR_BTERM, 10),
@@ -55,39 +55,39 @@ const BitField kBusRegionFields[] = {
 };
 
 const BitField kWriteTimingFields[] = {
-    HexField(IDC_IWT_WAD, 0, 4),   HexField(IDC_IWT_WDD, 4, 4),   HexField(IDC_IWT_WDLY, 8, 3),
-    HexField(IDC_IWT_WHLD, 11, 3), HexField(IDC_IWT_WRCV, 16, 3),
+    HexEdit(IDC_IWT_WAD, 0, 4),   HexEdit(IDC_IWT_WDD, 4, 4),   HexEdit(IDC_IWT_WDLY, 8, 3),
+    HexEdit(IDC_IWT_WHLD, 11, 3), HexEdit(IDC_IWT_WRCV, 16, 3),
 };
 
 const BitField kReadTimingFields[] = {
-    HexField(IDC_IRT_RAD, 0, 4),    HexField(IDC_IRT_RDD, 4, 4),   HexField(IDC_IRT_RDLYA, 8, 3),
-    HexField(IDC_IRT_RDLYD, 11, 3), HexField(IDC_IRT_RRCV, 16, 3),
+    HexEdit(IDC_IRT_RAD, 0, 4),    HexEdit(IDC_IRT_RDD, 4, 4),   HexEdit(IDC_IRT_RDLYA, 8, 3),
+    HexEdit(IDC_IRT_RDLYD, 11, 3), HexEdit(IDC_IRT_RRCV, 16, 3),
 };
 
 const BitField kDramCtrlFields[] = {
     Radio(IDC_IDC_EDO, 0, 1, 0),
     Radio(IDC_IDC_SDRAM, 0, 1, 1),
-    HexField(IDC_IDC_BANK_SIZE, 1, 3),
-    HexField(IDC_IDC_COLUMNS, 6, 3),
-    HexField(IDC_IDC_SELF_REFRESH, 10, 2),
-    HexField(IDC_IDC_REFRESH_INTERVAL, 12, 11),
+    HexEdit(IDC_IDC_BANK_SIZE, 1, 3),
+    HexEdit(IDC_IDC_COLUMNS, 6, 3),
+    HexEdit(IDC_IDC_SELF_REFRESH, 10, 2),
+    HexEdit(IDC_IDC_REFRESH_INTERVAL, 12, 11),
     Bit(IDC_IDC_PAGE_MODE, 9),
     Bit(IDC_IDC_REFRESH_ENABLE, 23),
 };
 
 // The 14-bit word shows as many digits as it needs, up to four.
 const BitField kDramInitFields[] = {
-    HexField(IDC_IDI2_WORD, 0, 14, 1),
+    HexEdit(IDC_IDI2_WORD, 0, 14, 1),
     Bit(IDC_IDI2_RELOAD, 14),
     Bit(IDC_IDI2_ORDER, 15),
     {IDC_IDI2_COMPLETE, FieldKind::CheckInverted, 16},
 };
 
 const BitField kDramTimingFields[] = {
-    HexField(IDC_IDT_R2R, 0, 2),   HexField(IDC_IDT_R2C, 2, 2),  HexField(IDC_IDT_C2C, 4, 2),
-    HexField(IDC_IDT_RCW, 6, 2),   HexField(IDC_IDT_WCW, 8, 2),  HexField(IDC_IDT_PRCG, 10, 2),
-    HexField(IDC_IDT_RRCV, 12, 2), HexField(IDC_IDT_A2C, 16, 2), HexField(IDC_IDT_W2W, 18, 2),
-    HexField(IDC_IDT_TWR, 20, 2),
+    HexEdit(IDC_IDT_R2R, 0, 2),   HexEdit(IDC_IDT_R2C, 2, 2),  HexEdit(IDC_IDT_C2C, 4, 2),
+    HexEdit(IDC_IDT_RCW, 6, 2),   HexEdit(IDC_IDT_WCW, 8, 2),  HexEdit(IDC_IDT_PRCG, 10, 2),
+    HexEdit(IDC_IDT_RRCV, 12, 2), HexEdit(IDC_IDT_A2C, 16, 2), HexEdit(IDC_IDT_W2W, 18, 2),
+    HexEdit(IDC_IDT_TWR, 20, 2),
 };
 
 const EditorTitle kBusRegionTitles[] = {
