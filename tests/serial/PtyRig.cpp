@@ -91,7 +91,8 @@ bool NativePeer::WaitExit(DWORD waitMs) {
 
 void NativePeer::Stop() {
     if (!m_pid) return;
-    RunDetached("/bin/kill " + std::to_string(m_pid));
+    // Quietly: a peer that has just ended makes kill complain into this program's output.
+    RunDetached("/bin/sh -c \"kill " + std::to_string(m_pid) + " 2>/dev/null\"");
     WaitExit(3000);
     m_pid = 0;
 }

@@ -51,8 +51,9 @@ if [ "$started" -eq 0 ]; then
   echo "winerun: $name ran no tests" >&2
   exit 5
 fi
-# A test program that started its tests must also have finished them.
-if ! grep -q '^\[  PASSED  \]' "$out"; then
+# A test program that started its tests must also have finished them. Not anchored: a peer
+# process sharing the output may have written into the summary's line.
+if ! grep -q '\[  PASSED  \] [0-9]' "$out"; then
   echo "winerun: $name did not finish its tests" >&2
   [ $rc -eq 0 ] && rc=4
 fi
