@@ -1,5 +1,6 @@
-// Runtime Registers of the 7460: local 4Ch, 50h and 54h written at OK or Apply, and the two
-// hidden power management values derived from configuration 44h, shown and never written.
+// Runtime Registers of the 7460: local 4Ch, 50h and 54h written at OK or Apply, each with its
+// editor, and the two hidden power management values derived from configuration 44h, shown
+// (with their display-only dialogs) and never written.
 #pragma once
 
 #include "ApplyWindow.h"
@@ -29,8 +30,15 @@ protected:
     void OnCancel() override;
     void PostNcDestroy() override { delete this; }
 
+    void OnIntCtrlStatus();
+    void OnTargetResponse();
+    void OnGpioCtrl();
+    void OnHidden1();
+    void OnHidden2();
     void OnApply();
     void OnRefresh();
+    template <class Editor> void Edit(UINT edit);
+    template <class Viewer> void Show(UINT edit);
     void Close(int reason);
     DECLARE_MESSAGE_MAP()
 

@@ -402,4 +402,53 @@ TEST_F(Runtime, AFailedReadOfEitherBlockOpensNoWindowAndFailuresShowTheWindowsTe
     EXPECT_FALSE(::IsWindow(hwnd));
 }
 
+TEST_F(Runtime, DetailsButtonsOpenTheirEditorsOwnedByTheWindowAndTheChipSeesNothing) {
+    Use(kHiddenBus);
+    SetChip(0x44, 4u << 9);
+    Open();
+    struct Case {
+        int button;
+        const char* title;
+        int edit;
+        int control; // clicked before OK; 0: a display-only dialog, closed
+    } cases[] = {
+        {IDC_R60_R4C_DETAILS, "Interrupt Control/Status", IDC_R60_R4C, IDC_IC6_PCI_INT_ENABLE},
+        {IDC_R60_R50_DETAILS, "PCI Target Response, Serial EEPROM, and Initialization Control",
+         IDC_R60_R50, IDC_TR6_LOCK_ENABLE},
+        {IDC_R60_R54_DETAILS, "General Purpose I/O Control", IDC_R60_R54, IDC_GP6_DIR0},
+        {IDC_R60_HIDDEN1_DETAILS, "Hidden Register 1", IDC_R60_HIDDEN1, 0},
+        {IDC_R60_HIDDEN2_DETAILS, "Hidden Register 2", IDC_R60_HIDDEN2, 0},
+    };
+    simlog::Clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string before = Text(c.edit);
+        if (c.control) {
+            EXPECT_TRUE(EditWith(c.button, c.title, [&](HWND ed) {
+                ::SendMessageA(::GetDlgItem(ed, c.control), BM_CLICK, 0, 0);
+                PressCancel(ed);
+            }));
+            EXPECT_EQ(Text(c.edit), before);
+        }
+        bool shown = false;
+        EXPECT_TRUE(EditWith(c.button, c.title, [&](HWND ed) {
+            shown = true;
+            if (c.control) ::SendMessageA(::GetDlgItem(ed, c.control), BM_CLICK, 0, 0);
+            PressOk(ed);
+        }));
+        EXPECT_TRUE(shown);
+        if (c.control)
+            EXPECT_NE(Text(c.edit), before);
+        else
+            EXPECT_EQ(Text(c.edit), before);
+    }
+    EXPECT_TRUE(ChipCalls().empty());
+    const std::string r4c = Text(IDC_R60_R4C);
+    Click(IDC_R60_APPLY);
+    EXPECT_EQ(regwin::FormatHex(Local(0x4C), 8).GetString(), r4c);
+    boxes.Answer(IDNO);
+    Click(IDCANCEL);
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
 } // namespace
