@@ -28,6 +28,9 @@
 #include "CIop730MemCtrlDlg.h"
 #include "CIop730RunTimeDlg.h"
 
+#include "C7460ChipSelectDlg.h"
+#include "C7460LocalConfigDlg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -91,6 +94,14 @@ const ToolWindowRow kToolWindows[] = {
      CIop730RunTimeDlg::IDD},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
+    // The 7460 Local Configuration and Chip Select windows: a command takes the first row that
+    // names it.
+    {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460LocalConfigDlg); },
+     C7460LocalConfigDlg::IDD},
+    {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460ChipSelectDlg); },
+     C7460ChipSelectDlg::IDD},
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
