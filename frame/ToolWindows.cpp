@@ -30,6 +30,8 @@
 
 #include "C7460ChipSelectDlg.h"
 #include "C7460LocalConfigDlg.h"
+#include "C7460PciConfigDlg.h"
+#include "C7460RuntimeDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,18 +96,18 @@ const ToolWindowRow kToolWindows[] = {
      CIop730RunTimeDlg::IDD},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
-    // The 7460 Local Configuration and Chip Select windows: a command takes the first row that
-    // names it.
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460LocalConfigDlg); },
      C7460LocalConfigDlg::IDD},
+    {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460PciConfigDlg); },
+     C7460PciConfigDlg::IDD},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460ChipSelectDlg); },
      C7460ChipSelectDlg::IDD},
-    {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
-    {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
-    {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460RuntimeDlg); },
+     C7460RuntimeDlg::IDD},
     // The serial EEPROM editors, opened by "Serial Eeprom" and Edit Values.
     {WT_7460_EEPROM, 0, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},

@@ -32,3 +32,5 @@
 #include "eeprom_ids.h"
 #include "tools_ids.h"
 #include "properties_ids.h"
+// 7460 PCI Configuration and Runtime windows
+#include "c7460_pci_ids.h"
