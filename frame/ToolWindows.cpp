@@ -18,6 +18,8 @@
 #include "C7440RunTimeDlg.h"
 #include "C7460EepromDlg.h"
 #include "CIop730EepromDlg.h"
+#include "C7420EepromDlg.h"
+#include "C7440EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -113,6 +115,10 @@ const ToolWindowRow kToolWindows[] = {
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},
     {WT_IOP730_EEPROM, 0, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730EepromDlg); }},
+    {WT_7420_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420EepromDlg); }},
+    {WT_7440_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440EepromDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};
