@@ -34,6 +34,7 @@
 #include "C7460LocalConfigDlg.h"
 #include "C7460PciConfigDlg.h"
 #include "C7460RuntimeDlg.h"
+#include "SelectPciDeviceDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,7 +55,8 @@ BOOL Open7420MsgQueue(CMainFrame* f, int) {
 }
 
 const ToolWindowRow kToolWindows[] = {
-    {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
+    {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pSelectPciDeviceDlg); }},
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,

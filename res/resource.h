@@ -35,3 +35,4 @@
 #include "properties_ids.h"
 // 7460 PCI Configuration and Runtime windows
 #include "c7460_pci_ids.h"
+#include "choosers_ids.h"
