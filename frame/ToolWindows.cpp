@@ -28,6 +28,8 @@
 #include "CIop730MemCtrlDlg.h"
 #include "CIop730RunTimeDlg.h"
 
+#include "CMemoryDisplayDlg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -49,7 +51,9 @@ BOOL Open7420MsgQueue(CMainFrame* f, int) {
 const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
-    {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
+    {WT_MEMORY, ID_MEMORY, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pMemoryDisplayDlg); },
+     CMemoryDisplayDlg::IDD},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
      C7420PciConfigDlg::IDD},
