@@ -129,6 +129,8 @@ TEST_F(MemoryWindow, ShowsWritesAndFillsTheSpacesOfThe7440) {
     EXPECT_EQ(::IsDlgButtonChecked(hwnd, IDC_MD_32BIT), UINT(BST_CHECKED));
     EXPECT_FALSE(Enabled(IDC_MD_WRITE_BLOCK));
     const uint32_t s0 = values.s[0];
+    // While a window is open the frame's commands are off, Memory among them.
+    EXPECT_FALSE(::SendMessageA(frame->m_wndCommandBar.m_hWnd, TB_ISBUTTONENABLED, ID_MEMORY, 0));
 
     // Next Block before any Read Block reads the block; 17 upper-case rows.
     for (uint32_t i = 0; i < 0x120; ++i)
@@ -252,10 +254,36 @@ TEST_F(MemoryWindow, RefusesBadTextAndSpansPastTheWindow) {
         EXPECT_EQ(Peek(s1, 4), 0x77777777u);
     }
 
+    // A fault inside the window (a page of S1 made inaccessible): a message, no crash, and the
+    // half-read block cannot be written back.
+    ASSERT_EQ(s1 % 0x1000, 0u);
+    DWORD was = 0;
+    ASSERT_TRUE(::VirtualProtect(reinterpret_cast<void*>(uintptr_t(s1 + 0x8000)), 0x1000,
+                                 PAGE_NOACCESS, &was));
+    SetOffset("7F80");
+    Press(IDC_MD_READ_BLOCK);
+    EXPECT_EQ(Boxes(), Lines{"Invalid address: 0x" + Hex8(s1 + 0x8000)});
+    EXPECT_EQ(dlg->DumpLines().size(), 9u);
+    EXPECT_FALSE(Enabled(IDC_MD_WRITE_BLOCK));
+    SetOffset("8010");
+    Press(IDC_MD_READ_BLOCK);
+    EXPECT_EQ(Boxes(), Lines{"Invalid address!"});
+    // A fill into it stops there quietly; the display that follows shows the block before.
+    Poke(s1 + 0x7F00, 0x77777777, 4);
+    SetOffset("7F00");
+    Fill({"200", "0", "0", "0", IDC_MF_RANDOM});
+    EXPECT_EQ(Boxes(), Lines{});
+    EXPECT_NE(Peek(s1 + 0x7F00, 4), 0x77777777u);
+    EXPECT_EQ(dlg->DumpLines().size(), 16u);
+    ::VirtualProtect(reinterpret_cast<void*>(uintptr_t(s1 + 0x8000)), 0x1000, was, &was);
+
     // Cancel tells the frame and the window goes.
     Press(IDCANCEL);
     EXPECT_EQ(Window(WT_MEMORY), nullptr);
     EXPECT_FALSE(::IsWindow(hwnd));
+    // The toolbar's Memory button opens it again.
+    ClickToolbarOf(frame->m_wndCommandBar.m_hWnd, ID_MEMORY);
+    EXPECT_NE(Window(WT_MEMORY), nullptr);
 }
 
 TEST_F(MemoryWindow, DoesNothingInModeNone) {
