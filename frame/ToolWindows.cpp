@@ -35,6 +35,7 @@
 #include "C7460PciConfigDlg.h"
 #include "C7460RuntimeDlg.h"
 #include "SelectPciDeviceDlg.h"
+#include "CMemoryDisplayDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +59,9 @@ const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pSelectPciDeviceDlg); }},
     {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
-    {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
+    {WT_MEMORY, ID_MEMORY, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pMemoryDisplayDlg); },
+     CMemoryDisplayDlg::IDD},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
      C7420PciConfigDlg::IDD},

@@ -36,3 +36,4 @@
 // 7460 PCI Configuration and Runtime windows
 #include "c7460_pci_ids.h"
 #include "choosers_ids.h"
+#include "memory_ids.h"
