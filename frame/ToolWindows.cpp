@@ -28,6 +28,8 @@
 #include "CIop730MemCtrlDlg.h"
 #include "CIop730RunTimeDlg.h"
 
+#include "DownloadDlg.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -48,7 +50,8 @@ BOOL Open7420MsgQueue(CMainFrame* f, int) {
 
 const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
-    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
+    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pDownloadDlg); }},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },

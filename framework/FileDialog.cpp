@@ -24,7 +24,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* defExt, const char* f
 
 INT_PTR CFileDialog::DoModal() {
     if (Hook()) {
-        kfw::FileDialogCall call{m_bOpen, m_nFlags, m_filter, m_path, m_nFilterIndex};
+        kfw::FileDialogCall call{m_bOpen, m_nFlags,       m_filter,
+                                 m_path,  m_nFilterIndex, m_strInitialDir};
         INT_PTR r = Hook()(call);
         if (r == IDOK) {
             m_path = call.path;
@@ -41,6 +42,7 @@ INT_PTR CFileDialog::DoModal() {
     ofn.nFilterIndex = DWORD(m_nFilterIndex);
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = m_strInitialDir.empty() ? nullptr : m_strInitialDir.c_str();
     ofn.lpstrDefExt = m_defExt.empty() ? nullptr : m_defExt.c_str();
     ofn.Flags = m_nFlags | OFN_EXPLORER;
     BOOL ok = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);

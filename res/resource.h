@@ -31,3 +31,4 @@
 #include "eeprom_ids.h"
 #include "tools_ids.h"
 #include "properties_ids.h"
+#include "download_ids.h"
