@@ -7,6 +7,7 @@
 
 #include "DownloadDlg.h"
 #include "FileHelpers.h"
+#include "HostFlash.h"
 #include "ImageFixtures.h"
 #include "WindowTypes.h"
 
@@ -370,6 +371,78 @@ TEST_F(DownloadWindow, RememberedFilesLoadSelectAndAllEightWrittenBack) {
     EXPECT_EQ(theApp.GetProfileString(section, "File03").str(), "d:\\new\\img.mot");
     EXPECT_EQ(theApp.GetProfileString(section, "File04").str(), "");
     EXPECT_EQ(theApp.GetProfileString(section, "File07").str(), ""); // no stale file returns
+}
+
+} // namespace
+
+namespace {
+
+using namespace regtest;
+
+TEST_F(DownloadWindow, FlashThroughTheIopOnA0B03BoardAndReadBinary) {
+    Use("board 7420 device=0B03\n");
+    ASSERT_EQ(theApp.m_CurrentDevice.m_nFlashAccess, uint32_t(FLASH_ACCESS_IOP));
+    Open();
+    theApp.m_bFlashWarning = TRUE;
+    const Bytes image = Pattern(4096, 21);
+    const std::string path = WriteTemp("dl_iopflash.bin", image);
+    Choose(IDC_DL_FLASH, IDC_DL_BINARY);
+    SetCombo(IDC_DL_FILE, path);
+    SetCombo(IDC_DL_ADDRESS, "10000");
+    boxes.Answer(IDYES);
+    Click(IDC_DL_DOWNLOAD);
+    ASSERT_TRUE(HasMessage("Download Completed Successfully"))
+        << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(HasMessage("IOP should now be resetting...\n"));
+    const VEK_SIM_IOP_REPORT r = Report();
+    EXPECT_EQ(r.jobCode, 0x32466C53u);
+    EXPECT_EQ(r.jobOffset, 0x10000u);
+    EXPECT_EQ(r.jobSize, 4096u);
+
+    // Read Binary from the same offset to the end of the 512 KB part.
+    const std::string out = TempPath("dl_readback.bin");
+    ::DeleteFileA(out.c_str());
+    auto old = kfw::SetFileDialogHook([&](kfw::FileDialogCall& call) -> INT_PTR {
+        EXPECT_FALSE(call.open);
+        call.path = out;
+        return IDOK;
+    });
+    Click(IDC_DL_READ_BINARY);
+    kfw::SetFileDialogHook(old);
+    EXPECT_TRUE(HasMessage("Flash image will be saved as: " + out));
+    ASSERT_TRUE(HasMessage("Succeeded in writing FLASH to file")) << Messages().back();
+    ASSERT_EQ(GetFileLength(out.c_str()), 0x70000u);
+    Bytes back(0x70000);
+    ReadFileBytes(out.c_str(), back.data(), uint32_t(back.size()));
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 4096), image);
+    EXPECT_EQ(Text(IDC_DL_STATUS), "");
+
+    // Offsets past the part and non-hex text.
+    for (const char* bad : {"80000", "zz", ""}) {
+        SetCombo(IDC_DL_ADDRESS, bad);
+        Click(IDC_DL_READ_BINARY);
+        const std::string last = Messages().back();
+        EXPECT_TRUE(last == "ERROR: Image exceeds FLASH limit - Offset is too large" ||
+                    last == "ERROR: Error read base address" ||
+                    last == "ERROR: Enter the Flash offset to start reading from")
+            << bad << ": " << last;
+    }
+}
+
+TEST_F(DownloadWindow, HostFlashWithoutItsCodeIsAClearError) {
+    Use("board 7420\n");
+    ASSERT_EQ(theApp.m_CurrentDevice.m_nFlashAccess, uint32_t(FLASH_ACCESS_HOST));
+    Open();
+    theApp.m_bFlashWarning = FALSE;
+    const std::string path = WriteTemp("dl_hostflash.bin", Pattern(256, 22));
+    Choose(IDC_DL_FLASH, IDC_DL_BINARY);
+    SetCombo(IDC_DL_FILE, path);
+    SetCombo(IDC_DL_ADDRESS, "0");
+    Click(IDC_DL_DOWNLOAD);
+    if (GetHostFlash()) GTEST_SKIP() << "host FLASH code present";
+    EXPECT_TRUE(HasMessage(kNoHostFlash));
+    EXPECT_EQ(Messages().back(), "ERROR: Unable to download file to the IOP");
+    theApp.m_bFlashWarning = TRUE;
 }
 
 } // namespace
