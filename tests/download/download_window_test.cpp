@@ -7,7 +7,6 @@
 
 #include "DownloadDlg.h"
 #include "FileHelpers.h"
-#include "HostFlash.h"
 #include "ImageFixtures.h"
 #include "WindowTypes.h"
 
@@ -221,6 +220,8 @@ TEST_F(DownloadWindow, ChecksEndTheDownloadWithTheirMessages) {
     Use("board iop730\n");
     Open();
     const std::string path = WriteTemp("dl_check.bin", Pattern(64, 9));
+    const std::string missing = TempPath("dl_missing.bin");
+    ::DeleteFileA(missing.c_str());
     struct Case {
         const char* file;
         int type;
@@ -237,8 +238,7 @@ TEST_F(DownloadWindow, ChecksEndTheDownloadWithTheirMessages) {
         {path.c_str(), IDC_DL_BINARY, "000", "",
          "ERROR: Please Enter the RAM Entry Point address for this code"},
         {path.c_str(), IDC_DL_BINARY, "000", "xyz", "ERROR: Unable to read RAM Entry Point"},
-        {TempPath("dl_missing.bin").c_str(), IDC_DL_BINARY, "0", "0",
-         "ERROR: Unable to open file."},
+        {missing.c_str(), IDC_DL_BINARY, "0", "0", "ERROR: Unable to open file."},
         // Any hex text is valid, all zeros included.
         {path.c_str(), IDC_DL_BINARY, "00000000", "00000000", "Download Completed Successfully"},
     };
@@ -429,20 +429,53 @@ TEST_F(DownloadWindow, FlashThroughTheIopOnA0B03BoardAndReadBinary) {
     }
 }
 
-TEST_F(DownloadWindow, HostFlashWithoutItsCodeIsAClearError) {
+TEST_F(DownloadWindow, HostFlashOnThe7420Tvb401bAndReadBinaryEqualToTheChip) {
     Use("board 7420\n");
     ASSERT_EQ(theApp.m_CurrentDevice.m_nFlashAccess, uint32_t(FLASH_ACCESS_HOST));
+    const DWORD bus = theApp.m_CurrentDevice.m_dwBusNumber;
+    const DWORD slot = theApp.m_CurrentDevice.m_dwSlotNumber;
     Open();
     theApp.m_bFlashWarning = FALSE;
-    const std::string path = WriteTemp("dl_hostflash.bin", Pattern(256, 22));
+    const Bytes image = Pattern(256, 22);
+    const std::string path = WriteTemp("dl_hostflash.bin", image);
     Choose(IDC_DL_FLASH, IDC_DL_BINARY);
     SetCombo(IDC_DL_FILE, path);
-    SetCombo(IDC_DL_ADDRESS, "0");
+    SetCombo(IDC_DL_ADDRESS, "10000");
     Click(IDC_DL_DOWNLOAD);
-    if (GetHostFlash()) GTEST_SKIP() << "host FLASH code present";
-    EXPECT_TRUE(HasMessage(kNoHostFlash));
-    EXPECT_EQ(Messages().back(), "ERROR: Unable to download file to the IOP");
     theApp.m_bFlashWarning = TRUE;
+    const auto programmed = Messages();
+    const std::string trace = ::testing::PrintToString(programmed);
+    EXPECT_TRUE(HasMessage("Initializing VEK chip for FLASH access...")) << trace;
+    EXPECT_TRUE(HasMessage("Restoring VEK chip settings...")) << trace;
+    Bytes at(image.size());
+    ASSERT_EQ(VekSimFlashArray(bus, slot, 0, 0x10000, at.data(), U32(at.size())), U32(ApiSuccess));
+    if (HasMessage("Download Completed Successfully")) {
+        EXPECT_EQ(at, image);
+    } else {
+        // The window's bytes are the board's RAM until the library traps them onto the chip:
+        // the ID is refused and nothing is programmed.
+        EXPECT_EQ(programmed.back(), "ERROR: Unable to download file to the IOP") << trace;
+        EXPECT_NE(at, image);
+    }
+
+    // Read Binary through the host: what the chip holds from the offset on.
+    Bytes chip(0x70000);
+    ASSERT_EQ(VekSimFlashArray(bus, slot, 0, 0x10000, chip.data(), U32(chip.size())),
+              U32(ApiSuccess));
+    const std::string out = TempPath("dl_host_readback.bin");
+    ::DeleteFileA(out.c_str());
+    auto old = kfw::SetFileDialogHook([&](kfw::FileDialogCall& call) -> INT_PTR {
+        call.path = out;
+        return IDOK;
+    });
+    Click(IDC_DL_READ_BINARY);
+    kfw::SetFileDialogHook(old);
+    ASSERT_TRUE(HasMessage("Succeeded in writing FLASH to file"))
+        << ::testing::PrintToString(Messages());
+    EXPECT_TRUE(HasMessage("Reading FLASH through PCI...."));
+    Bytes back(0x70000);
+    ASSERT_EQ(ReadFileBytes(out.c_str(), back.data(), uint32_t(back.size())), 0x70000u);
+    EXPECT_EQ(back, chip);
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "FileHelpers.h"
+#include "HostFlashVek.h"
 #include "IopVekLink.h"
 #include "Keltra.h"
 #include "MainFrm.h"
 #include "RegWinSupport.h"
-#include "HostFlash.h"
 
 using namespace iopproto;
 
@@ -48,26 +48,11 @@ public:
     }
 };
 
-CHostFlash*& HostFlashSlot() {
-    static CHostFlash* flash = nullptr;
-    return flash;
-}
-
 void PlainSleep(DWORD ms) {
     ::Sleep(ms);
 }
 
 } // namespace
-
-CHostFlash* SetHostFlash(CHostFlash* flash) {
-    CHostFlash* old = HostFlashSlot();
-    HostFlashSlot() = flash;
-    return old;
-}
-
-CHostFlash* GetHostFlash() {
-    return HostFlashSlot();
-}
 
 // The monitor session of the serial connection, or null.
 serialproto::CMonitorSession* SerialSession() {
@@ -81,7 +66,8 @@ class CDownloadLinks {
 public:
     CDownloadLinks()
         : m_pci(theApp.m_hDevice, int(theApp.m_CurrentDevice.m_nChipType), PciAccess(),
-                &PlainSleep) {
+                &PlainSleep),
+          m_flash(theApp.m_hDevice, PciAccess(), &PlainSleep) {
         if (serialproto::CMonitorSession* session = SerialSession())
             m_serial.emplace(*session, &PlainSleep);
     }
@@ -89,7 +75,21 @@ public:
         CDeviceAccess* access = theApp.m_pDeviceAccess;
         return access ? *access : theApp.m_PciAccess;
     }
+    // The current device as FLASH programming and reading see it.
+    FlashTarget Target(BOOL resetIop) {
+        const CDeviceProperties& dev = theApp.m_CurrentDevice;
+        FlashTarget t;
+        t.chipType = int(dev.m_nChipType);
+        t.boardType = int(dev.m_nBoardType);
+        t.flashDevice = dev.m_nFlashDevice;
+        t.flashBase = dev.m_dwFlashBase;
+        t.flashAccess = int(dev.m_nFlashAccess);
+        t.resetIop = resetIop;
+        t.iop = &m_pci;
+        return t;
+    }
     CVekIopLink m_pci;
+    CVekFlashLink m_flash;
     std::optional<CSessionIopLink> m_serial;
 };
 
@@ -331,13 +331,9 @@ DownloadContext CDownloadDlg::MakeContext(CDownloadLinks& links) {
     ctx.window = this;
     ctx.imageBigEndian = dev.m_bBigEndian != 0;
     const BOOL reset = IsDlgButtonChecked(IDC_DL_RESET_IOP) == BST_CHECKED;
-    ctx.programFlashHost = [this, reset](const BYTE* data, DWORD size, DWORD offset) -> BOOL {
-        CHostFlash* host = GetHostFlash();
-        if (!host) {
-            AddMessage(kNoHostFlash);
-            return FALSE;
-        }
-        return host->Program(*this, data, size, offset, reset);
+    ctx.programFlashHost = [this, &links, reset](const BYTE* data, DWORD size,
+                                                 DWORD offset) -> BOOL {
+        return ProgramFlashPci(links.m_flash, links.Target(reset), *this, data, size, offset);
     };
     ctx.warningBox = [](const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); };
     return ctx;
@@ -474,24 +470,9 @@ BOOL CDownloadDlg::RunDownload(CString& file) {
 
 // ---------------------------------------------------------------------------- Read Binary
 
-BOOL CDownloadDlg::ReadFlashTo(BYTE* buffer, DWORD size, DWORD offset) {
-    const CDeviceProperties& dev = theApp.m_CurrentDevice;
-    if (dev.m_nFlashAccess == FLASH_ACCESS_IOP) {
-        SetStatus("Preparing to read IOP FLASH....", TRUE);
-        CDownloadLinks links;
-        return IopFlashRead(links.m_pci, *this, buffer, size, offset);
-    }
-    if (dev.m_nFlashAccess == FLASH_ACCESS_HOST) {
-        SetStatus("Preparing to read IOP FLASH....", TRUE);
-        CHostFlash* host = GetHostFlash();
-        if (!host) {
-            AddMessage(kNoHostFlash);
-            return FALSE;
-        }
-        return host->Read(*this, buffer, size, offset);
-    }
-    AddMessage("ERROR: Unsupported Flash Access Method - operation aborted.");
-    return FALSE;
+BOOL CDownloadDlg::ReadFlashTo(BYTE* buffer, DWORD offset) {
+    CDownloadLinks links;
+    return ReadFlash(links.m_flash, links.Target(FALSE), *this, offset, buffer);
 }
 
 void CDownloadDlg::OnReadBinary() {
@@ -535,7 +516,7 @@ void CDownloadDlg::OnReadBinary() {
     }
     SetBusy(true);
     m_bCancel = FALSE;
-    if (!ReadFlashTo(buffer.data(), DWORD(buffer.size()), offset)) {
+    if (!ReadFlashTo(buffer.data(), offset)) {
         AddMessage("ERROR: Unable to read from FLASH.");
     } else {
         SetStatus("Writing FLASH to file....", TRUE);

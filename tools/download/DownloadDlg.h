@@ -66,7 +66,7 @@ private:
     void Enable(int id, BOOL on) { ::EnableWindow(::GetDlgItem(m_hWnd, id), on); }
     void SetBusy(bool busy);
     BOOL RunDownload(CString& file);
-    BOOL ReadFlashTo(BYTE* buffer, DWORD size, DWORD offset);
+    BOOL ReadFlashTo(BYTE* buffer, DWORD offset);
     iopproto::DownloadContext MakeContext(class CDownloadLinks& links);
     void EndOfTransfer();
 
