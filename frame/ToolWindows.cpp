@@ -36,6 +36,7 @@
 #include "C7460RuntimeDlg.h"
 #include "SelectPciDeviceDlg.h"
 #include "CMemoryDisplayDlg.h"
+#include "DownloadDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +59,8 @@ BOOL Open7420MsgQueue(CMainFrame* f, int) {
 const ToolWindowRow kToolWindows[] = {
     {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pSelectPciDeviceDlg); }},
-    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
+    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pDownloadDlg); }},
     {WT_MEMORY, ID_MEMORY, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pMemoryDisplayDlg); },
      CMemoryDisplayDlg::IDD},

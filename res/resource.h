@@ -37,3 +37,4 @@
 #include "c7460_pci_ids.h"
 #include "choosers_ids.h"
 #include "memory_ids.h"
+#include "download_ids.h"
