@@ -27,6 +27,7 @@
 #include "regwin_iop_mc_ids.h"
 #include "regwin_iop_rt_ids.h"
 #include "regwin_dma_runtime_ids.h"
+#include "c7460_local_ids.h"
 #include "serial_ids.h"
 #include "eeprom_ids.h"
 #include "tools_ids.h"
