@@ -26,6 +26,7 @@
 #include "regwin_iop_lc_ids.h"
 #include "regwin_iop_mc_ids.h"
 #include "regwin_iop_rt_ids.h"
+#include "regwin_iop_pci_ids.h"
 #include "regwin_dma_runtime_ids.h"
 #include "c7460_local_ids.h"
 #include "serial_ids.h"
@@ -34,3 +35,6 @@
 #include "properties_ids.h"
 // 7460 PCI Configuration and Runtime windows
 #include "c7460_pci_ids.h"
+#include "choosers_ids.h"
+#include "memory_ids.h"
+#include "download_ids.h"
