@@ -22,24 +22,6 @@ protected:
         theApp.m_hDevice = 0;
         FrameTest::TearDown();
     }
-    UINT ChipMenuCommand(const char* text) const {
-        HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
-        for (int i = 0; chip && i < ::GetMenuItemCount(chip); ++i) {
-            char item[128] = "";
-            ::GetMenuStringA(chip, UINT(i), item, sizeof item, MF_BYPOSITION);
-            if (std::string(item) == text) return ::GetMenuItemID(chip, i);
-        }
-        return 0;
-    }
-    void Press(HWND dlg, int id) {
-        ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));
-        guitest::Pump(50);
-    }
-    std::string Title(HWND w) const {
-        char t[128] = "";
-        ::GetWindowTextA(w, t, sizeof t);
-        return t;
-    }
     // The device calls of the log.
     static Lines Calls() {
         Lines out;
@@ -82,18 +64,18 @@ TEST_F(C7460FrameOpens, MenuAndToolbarOpenOneInstanceOfEachWithItsReads) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(::IsWindowVisible(w));
         EXPECT_EQ(::GetWindow(w, GW_OWNER), frame->m_hWnd);
-        EXPECT_EQ(Title(w), c.title);
+        EXPECT_EQ(WindowText(w), c.title);
         EXPECT_EQ(Calls(), c.reads);
         simlog::Clear();
         ClickToolbarOf(frame->m_wndChipBar.m_hWnd, c.command); // the open one comes forward
         EXPECT_EQ(Window(c.type), w);
         EXPECT_TRUE(Calls().empty());
-        Press(w, IDCANCEL);
+        PressButton(w, IDCANCEL);
         EXPECT_EQ(Window(c.type), nullptr);
         // The toolbar opens a fresh one.
         ClickToolbarOf(frame->m_wndChipBar.m_hWnd, c.command);
         ASSERT_NE(Window(c.type), nullptr);
-        Press(Window(c.type), IDOK);
+        PressButton(Window(c.type), IDOK);
         EXPECT_EQ(Window(c.type), nullptr);
     }
 }
