@@ -329,7 +329,6 @@ DownloadContext CDownloadDlg::MakeContext(CDownloadLinks& links) {
     ctx.pci = &links.m_pci;
     ctx.serial = links.m_serial ? &*links.m_serial : nullptr;
     ctx.window = this;
-    ctx.imageBigEndian = dev.m_bBigEndian != 0;
     const BOOL reset = IsDlgButtonChecked(IDC_DL_RESET_IOP) == BST_CHECKED;
     ctx.programFlashHost = [this, &links, reset](const BYTE* data, DWORD size,
                                                  DWORD offset) -> BOOL {
@@ -454,6 +453,7 @@ BOOL CDownloadDlg::RunDownload(CString& file) {
 
     CDownloadLinks links;
     DownloadContext ctx = MakeContext(links);
+    ctx.imageBigEndian = image.bigEndian; // a record image's headers are read in its own order
     if (DownloadImage(ctx, image.bytes.data(), DWORD(image.bytes.size()), req.flashOffset,
                       image.address, image.entryPoint, m_nTarget)) {
         AddMessage("Download Completed Successfully");
