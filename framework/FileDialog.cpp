@@ -25,7 +25,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* defExt, const char* f
 INT_PTR CFileDialog::DoModal() {
     if (Hook()) {
         kfw::FileDialogCall call{m_bOpen, m_nFlags,       m_filter,
-                                 m_path,  m_nFilterIndex, m_strInitialDir};
+                                 m_path,  m_nFilterIndex, m_strInitialDir.str()};
         INT_PTR r = Hook()(call);
         if (r == IDOK) {
             m_path = call.path;
@@ -42,8 +42,8 @@ INT_PTR CFileDialog::DoModal() {
     ofn.nFilterIndex = DWORD(m_nFilterIndex);
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = m_strInitialDir.empty() ? nullptr : m_strInitialDir.c_str();
     ofn.lpstrDefExt = m_defExt.empty() ? nullptr : m_defExt.c_str();
+    ofn.lpstrInitialDir = m_strInitialDir.IsEmpty() ? nullptr : m_strInitialDir.GetString();
     ofn.Flags = m_nFlags | OFN_EXPLORER;
     BOOL ok = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (!ok) return IDCANCEL;

@@ -22,8 +22,8 @@ public:
     DWORD m_nFlags;
     // The filter selected, 1 = the first pair; read after the dialog closed.
     int m_nFilterIndex = 1;
-    // The folder the dialog opens in (empty: the system's choice).
-    std::string m_strInitialDir;
+    // The folder the dialog starts in (empty: the system's choice).
+    CString m_strInitialDir;
 
 private:
     std::string m_defExt, m_path;

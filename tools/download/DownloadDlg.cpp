@@ -285,7 +285,7 @@ void CDownloadDlg::OnBrowse() {
     }
     const std::string current = m_cbFile.GetWindowText().str();
     const size_t slash = current.rfind('\\');
-    if (slash != std::string::npos) dlg.m_strInitialDir = current.substr(0, slash + 1);
+    if (slash != std::string::npos) dlg.m_strInitialDir = current.substr(0, slash + 1).c_str();
     if (dlg.DoModal() != IDOK) return;
     AddRecentString(m_cbFile, m_files, dlg.GetPathName());
 }
