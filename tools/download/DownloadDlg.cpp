@@ -406,7 +406,6 @@ BOOL CDownloadDlg::RunDownload(CString& file) {
             AddMessage("ERROR: Please Enter the RAM Entry Point address for this code");
             return FALSE;
         }
-        AddRecentString(m_cbEntry, m_entries, text);
         if (!ParseHexField(text.str(), req.entryPoint)) {
             AddMessage("ERROR: Unable to read RAM Entry Point");
             return FALSE;
