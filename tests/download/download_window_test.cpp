@@ -150,6 +150,25 @@ TEST_F(DownloadWindow, OpensWithItsStartMessagesRamCheckedAndNoImageType) {
     EXPECT_EQ(closed, (std::vector<Closed>{{WT_DOWNLOAD, 2}}));
 }
 
+TEST_F(DownloadWindow, WithoutAPciDeviceItSaysSoAndAFlashDownloadFails) {
+    theApp.m_bNoPciDevice = TRUE;
+    theApp.m_nConnectionMode = MODE_NONE;
+    Open();
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(std::string(boxes.calls[0].text),
+              "ERROR: No PCI devices have been located\nCannot use download functions\n");
+    EXPECT_TRUE(HasMessage("ERROR: No PCI devices found in system"));
+    theApp.m_bFlashWarning = FALSE;
+    const std::string path = WriteTemp("dl_none.bin", Pattern(64, 1));
+    Choose(IDC_DL_FLASH, IDC_DL_BINARY);
+    EXPECT_FALSE(Enabled(IDC_DL_RESET_IOP)); // PCI mode only
+    SetCombo(IDC_DL_FILE, path);
+    SetCombo(IDC_DL_ADDRESS, "0");
+    Click(IDC_DL_DOWNLOAD);
+    theApp.m_bFlashWarning = TRUE;
+    EXPECT_EQ(Messages().back(), "ERROR: Unable to download file to the IOP");
+}
+
 TEST_F(DownloadWindow, TheFourImageTypesIntoIop730RamOverPci) {
     Use("board iop730\n");
     Open();
