@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ConsoleVariables.h"
 #include "FileHelpers.h"
 #include "HostFlashVek.h"
 #include "IopVekLink.h"
@@ -67,7 +68,7 @@ public:
     CDownloadLinks()
         : m_pci(theApp.m_hDevice, int(theApp.m_CurrentDevice.m_nChipType), PciAccess(),
                 &PlainSleep),
-          m_flash(theApp.m_hDevice, PciAccess(), &PlainSleep) {
+          m_flash(theApp.m_hDevice, PciAccess(), &PlainSleep, &keltra::console::SetWindowBusy) {
         if (serialproto::CMonitorSession* session = SerialSession())
             m_serial.emplace(*session, &PlainSleep);
     }
