@@ -40,23 +40,6 @@ private:
 constexpr int kCom = 6;
 constexpr DWORD kBaud = 115200;
 
-class CountingSerial : public TestSerial {
-public:
-    CountingSerial() : TestSerial(kCom) {}
-    long bytes = 0;
-
-protected:
-    BOOL LinkWrite(const void* data, DWORD count) override {
-        bytes += long(count);
-        return TestSerial::LinkWrite(data, count);
-    }
-    CString TakeReply() override {
-        CString r = TestSerial::TakeReply();
-        bytes += long(r.GetLength()) + 2; // SOH and CR
-        return r;
-    }
-};
-
 void PciBlock() {
     simlog::LoadBus("board 7440 bus=1 slot=11\n");
     if (!theApp.ScanForDevices()) {
@@ -86,7 +69,7 @@ void PciBlock() {
 }
 
 void SerialBlock() {
-    CountingSerial serial;
+    LineCountingSerial serial(kCom);
     ptyrig::NativePeer monitor;
     if (!monitor.Start(MonitorCommand(kCom, "--board iop730 --baud " + std::to_string(kBaud))) ||
         !serial.Connect()) {
