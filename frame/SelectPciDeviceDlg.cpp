@@ -73,6 +73,7 @@ void CSelectPciDeviceDlg::FillList() {
         m_List.InsertColumn(c, kHeadings[c], LVCFMT_LEFT, width);
     }
     int row = 0;
+    m_List.SendMessage(WM_SETREDRAW, FALSE);
     for (auto pos = theApp.m_FoundDevices.GetHeadPosition(); pos; ++row) {
         const SelectDeviceRow texts =
             MakeSelectDeviceRow(theApp.m_FoundDevices.GetNext(pos), m_strFileName);
@@ -83,6 +84,7 @@ void CSelectPciDeviceDlg::FillList() {
         m_List.SetItemText(row, 4, texts.vendorId);
         m_List.SetItemText(row, 5, texts.properties);
     }
+    m_List.SendMessage(WM_SETREDRAW, TRUE);
     if (row == 0) {
         // Nothing to choose: no marker, and Select cannot open anything.
         if (CWnd* select = GetDlgItem(IDOK)) select->EnableWindow(FALSE);
