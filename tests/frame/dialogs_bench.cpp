@@ -102,19 +102,15 @@ int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM p
     return 1;
 }
 
-HWND FaceCombo(HWND parent) {
-    return ::CreateWindowA("COMBOBOX", "", CBS_SIMPLE | CBS_SORT | WS_CHILD, 0, 0, 200, 200, parent,
-                           nullptr, nullptr, nullptr);
-}
-
-// The Font page's own fill into a combo box of its kind.
-double PageFaceFillMs(HWND parent, size_t* faces) {
-    HWND combo = FaceCombo(parent);
+// A fill of a combo box of the Font page's kind, timed over the runs; *faces = its count.
+double FaceFillMs(HWND parent, void (*fill)(HWND combo), size_t* faces) {
+    HWND combo = ::CreateWindowA("COMBOBOX", "", CBS_SIMPLE | CBS_SORT | WS_CHILD, 0, 0, 200, 200,
+                                 parent, nullptr, nullptr, nullptr);
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
         const double t0 = Now();
-        CCfgFont::FillFaces(combo);
+        fill(combo);
         times.push_back(Now() - t0);
         *faces = size_t(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
     }
@@ -122,26 +118,15 @@ double PageFaceFillMs(HWND parent, size_t* faces) {
     return Median(times);
 }
 
-double BareFaceFillMs(HWND parent, size_t* faces) {
-    HWND combo = FaceCombo(parent);
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-        const double t0 = Now();
-        HDC dc = ::GetDC(nullptr);
-        LOGFONTA all{};
-        all.lfCharSet = DEFAULT_CHARSET;
-        std::vector<std::string> names;
-        ::EnumFontFamiliesExA(dc, &all, &CollectFace, LPARAM(&names), 0);
-        ::ReleaseDC(nullptr, dc);
-        std::set<std::string> unique(names.begin(), names.end());
-        for (const std::string& n : unique)
-            ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(n.c_str()));
-        times.push_back(Now() - t0);
-        *faces = unique.size();
-    }
-    ::DestroyWindow(combo);
-    return Median(times);
+void BareFaceFill(HWND combo) {
+    HDC dc = ::GetDC(nullptr);
+    LOGFONTA all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    std::vector<std::string> names;
+    ::EnumFontFamiliesExA(dc, &all, &CollectFace, LPARAM(&names), 0);
+    ::ReleaseDC(nullptr, dc);
+    for (const std::string& n : std::set<std::string>(names.begin(), names.end()))
+        ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(n.c_str()));
 }
 
 struct SheetFigures {
@@ -256,8 +241,8 @@ int main() {
         fonts.push_back(sheet.fontPageMs);
     }
     size_t faces = 0, pageFaces = 0;
-    const double bare = BareFaceFillMs(frame->m_hWnd, &faces);
-    const double fill = PageFaceFillMs(frame->m_hWnd, &pageFaces);
+    const double bare = FaceFillMs(frame->m_hWnd, &BareFaceFill, &faces);
+    const double fill = FaceFillMs(frame->m_hWnd, &CCfgFont::FillFaces, &pageFaces);
     std::printf("Properties sheet, open to painted: %.2f ms\n", Median(opens));
     std::printf("Font page first showing: %.2f ms (%zu faces listed)\n", Median(fonts),
                 sheet.fontFaces);
