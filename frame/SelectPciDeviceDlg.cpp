@@ -160,20 +160,21 @@ void CSelectPciDeviceDlg::Close(int reason) {
 }
 
 void CSelectPciDeviceDlg::OnOK() {
-    if (!HasRows()) return;
+    if (!HasRows() || m_bClosing) return;
     OpenMarked();
     Close(1);
 }
 
 void CSelectPciDeviceDlg::OnDblclkList(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
-    if (!HasRows()) return;
-    // Open once, then one close report and one destroy.
+    if (!HasRows() || m_bClosing) return;
+    // Open once; the one close report and destroy come after the list's own handling ends.
     if (theApp.m_nConnectionMode == MODE_PCI) {
         OpenMarked();
         m_pFrame->SetConnectionMode(theApp.m_nConnectionMode);
     }
-    Close(2);
+    m_bClosing = TRUE;
+    PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void CSelectPciDeviceDlg::OnCancel() {
