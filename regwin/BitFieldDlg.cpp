@@ -25,3 +25,21 @@ BOOL CBitFieldDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     return CDialog::OnCommand(wParam, lParam);
 }
+
+BOOL CCentredEditorDlg::OnInitDialog() {
+    CValueEditorDlg::OnInitDialog();
+    CenterWindow(m_pParentWnd);
+    return TRUE;
+}
+
+INT_PTR CKindEditorDlg::EditValue(int kind, DWORD value) {
+    m_nKind = kind;
+    return RunEditor(value);
+}
+
+BOOL CKindEditorDlg::OnInitDialog() {
+    CBitFieldDlg::OnInitDialog();
+    SetWindowText(m_editor.ShowTitle(m_port, DWORD(m_nKind)));
+    CenterWindow(m_pParentWnd);
+    return TRUE;
+}

@@ -30,3 +30,24 @@ public:
     using CBitFieldDlg::CBitFieldDlg;
     virtual INT_PTR EditValue(DWORD value) { return RunEditor(value); }
 };
+
+// A value-only editor centred over the window that opens it.
+class CCentredEditorDlg : public CValueEditorDlg {
+public:
+    using CValueEditorDlg::CValueEditorDlg;
+
+protected:
+    BOOL OnInitDialog() override;
+};
+
+// An editor titled by the kind its window passes, centred over that window.
+class CKindEditorDlg : public CBitFieldDlg {
+public:
+    using CBitFieldDlg::CBitFieldDlg;
+    virtual INT_PTR EditValue(int kind, DWORD value);
+
+    int m_nKind = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+};

@@ -2,8 +2,7 @@
 
 #include "MainFrm.h"
 
-CImmediateRegDlg::CImmediateRegDlg(UINT nIDD, CMainFrame* pFrame,
-                                   const regwin::ImmediateDesc& desc)
+CImmediateRegDlg::CImmediateRegDlg(UINT nIDD, CMainFrame* pFrame, const regwin::ImmediateDesc& desc)
     : CDialog(nIDD), m_nIDD(nIDD), m_pFrame(pFrame), m_regs(desc, m_link, m_port) {}
 
 BOOL CImmediateRegDlg::Create() {

@@ -28,7 +28,13 @@
 #include "regwin_iop_rt_ids.h"
 #include "regwin_iop_pci_ids.h"
 #include "regwin_dma_runtime_ids.h"
+#include "c7460_local_ids.h"
 #include "serial_ids.h"
 #include "eeprom_ids.h"
 #include "tools_ids.h"
 #include "properties_ids.h"
+// 7460 PCI Configuration and Runtime windows
+#include "c7460_pci_ids.h"
+#include "choosers_ids.h"
+#include "memory_ids.h"
+#include "download_ids.h"

@@ -96,6 +96,16 @@ typedef struct {
 } VEK_SIM_IOP_REPORT;
 VEKAPI U32 VEKAPI_CALL VekSimIopGetReport(U32 bus, U32 slot, VEK_SIM_IOP_REPORT* report);
 
+/* The board's JEDEC FLASH chip (boards with a FLASH region). Knobs: "fail" (the next
+ * operation fails: busy with DQ5 until a reset command), "stuck" (non-zero: busy operations
+ * never end). VekSimFlashArray reads or writes the stored bytes as they are (no commands):
+ * write != 0 stores `count` bytes from buffer at offset, else copies them into buffer.
+ * ApiUnsupported without a chip, ApiInvalidIndex for an unknown knob, ApiInvalidSize past the
+ * chip's end. */
+VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 value);
+VEKAPI U32 VEKAPI_CALL VekSimFlashArray(U32 bus, U32 slot, U32 write, U32 offset, void* buffer,
+                                        U32 count);
+
 #ifdef __cplusplus
 }
 #endif

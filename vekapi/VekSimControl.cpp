@@ -2,6 +2,10 @@
 #include "SimState.h"
 #include "VekSim.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace keltra::vekapi;
 
 namespace {
@@ -151,6 +155,39 @@ VEKAPI U32 VEKAPI_CALL VekSimIopSet(U32 bus, U32 slot, const char* knob, U32 val
         b->firmware->ClearReports();
     else
         return ApiInvalidIndex;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 value) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->flash) return ApiUnsupported;
+    if (!knob) return ApiNullParam;
+    const std::string name = knob;
+    if (name == "fail")
+        b->flash->InjectFailure();
+    else if (name == "stuck")
+        b->flash->SetStuckBusy(value != 0);
+    else
+        return ApiInvalidIndex;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimFlashArray(U32 bus, U32 slot, U32 write, U32 offset, void* buffer,
+                                        U32 count) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->flash) return ApiUnsupported;
+    if (!buffer) return ApiNullParam;
+    std::vector<uint8_t>& a = b->flash->Array();
+    if (offset > a.size() || count > a.size() - offset) return ApiInvalidSize;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    if (write)
+        std::copy(bytes, bytes + count, a.begin() + offset);
+    else
+        std::copy(a.begin() + offset, a.begin() + offset + count, bytes);
     return ApiSuccess;
 }
 

@@ -1,10 +1,18 @@
 #include "BitFieldEditor.h"
 
+#include <cstdio>
+
 #include "AppTypes.h"
 
 namespace regwin {
 
 namespace {
+CString FormatPlainHex(DWORD value) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", unsigned(value));
+    return CString(buf);
+}
+
 bool SameGroup(const BitField& a, const BitField& b) {
     return a.kind == FieldKind::Radio && b.kind == FieldKind::Radio && a.Mask() == b.Mask();
 }
@@ -44,6 +52,7 @@ FieldKind BitFieldEditor::EffectiveKind(const BitField& f, int mode) const {
 void BitFieldEditor::Decode(DWORD value) {
     m_dwValue = value;
     m_members.assign(size_t(m_desc.fieldCount), 0);
+    m_clicked.assign(size_t(m_desc.fieldCount), 0);
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const BitField& f = m_desc.fields[i];
         DWORD field = f.Extract(value);
@@ -65,7 +74,8 @@ void BitFieldEditor::Show(DialogPort& port, int mode) const {
         const BitField& f = m_desc.fields[i];
         if (f.kind == FieldKind::Hex) {
             if (f.limit) port.LimitText(f.id, f.limit);
-            port.SetText(f.id, FormatHex(m_members[i], f.Digits()));
+            port.SetText(f.id, (f.flags & FF_PLAIN_HEX) ? FormatPlainHex(m_members[i])
+                                                        : FormatHex(m_members[i], f.Digits()));
         } else {
             port.SetCheck(f.id, m_members[i] != 0);
             FieldKind k = EffectiveKind(f, mode);
@@ -97,8 +107,11 @@ BOOL BitFieldEditor::Click(DialogPort& port, UINT id, int mode) {
                 port.SetCheck(id, m_members[i] != 0);
             break;
         case FieldKind::Radio:
-            for (int j = 0; j < m_desc.fieldCount; ++j)
-                if (SameGroup(f, m_desc.fields[j])) m_members[j] = j == i;
+            for (int j = 0; j < m_desc.fieldCount; ++j) {
+                if (!SameGroup(f, m_desc.fields[j])) continue;
+                m_members[j] = j == i;
+                m_clicked[j] = 1;
+            }
             if (f.flags & FF_RADIO_OWN_GROUP) ShowRow(port, i);
             break;
         case FieldKind::Hex: break;
@@ -171,6 +184,7 @@ BOOL BitFieldEditor::Compose(DialogPort& port, DWORD* out) {
         case FieldKind::IndicatorInverted: field = !m_members[i]; break;
         case FieldKind::Radio:
             if (!m_members[i]) continue; // the checked button of the group sets it
+            if ((f.flags & FF_RADIO_KEEP) && !m_clicked[i]) continue;
             field = f.code;
             break;
         case FieldKind::Hex: {
@@ -200,6 +214,7 @@ const char* BitFieldEditor::ShowTitle(DialogPort& port, DWORD key) const {
 }
 
 BOOL BitFieldEditor::Confirm(DialogPort& port, const DeviceLink& link) {
+    if (m_desc.displayOnly) return TRUE;
     DWORD v = 0;
     if (!Compose(port, &v)) return FALSE;
     m_dwValue = v;

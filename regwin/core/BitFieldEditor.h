@@ -22,6 +22,8 @@ enum FieldFlags : uint8_t {
     FF_FLAT = 8,               // drawn flat while it acts as an indicator
     FF_INDICATOR_SERIAL = 16,  // Indicator over the serial link, Check otherwise
     FF_RADIO_OWN_GROUP = 32,   // each radio is a dialog group of its own: a click sets its row
+    FF_PLAIN_HEX = 64,         // Hex: shown in lower case without leading zeros ("1f")
+    FF_RADIO_KEEP = 128,       // Radio: the group's bits stay as given until one is clicked
 };
 
 // What a numeric field's text must be for OK to take it.
@@ -146,6 +148,7 @@ struct EditorDesc {
     int titleCount = 0;
     UINT captionId = 0;                    // the static that shows the caption, 0 = none
     const char* badValueMessage = nullptr; // a FieldTest::Octal field that fails
+    bool displayOnly = false;              // shows the value; OK composes nothing
 };
 
 class BitFieldEditor {
@@ -185,7 +188,8 @@ private:
     const EditorDesc& m_desc;
     bool m_bValueOnly;
     DWORD m_liveOffset;
-    std::vector<DWORD> m_members; // per field: check state, radio: field value, hex: value
+    std::vector<DWORD> m_members;   // per field: check state, radio: field value, hex: value
+    std::vector<uint8_t> m_clicked; // per radio: a button of its group was clicked
 };
 
 } // namespace regwin

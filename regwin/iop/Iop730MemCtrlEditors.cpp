@@ -2,18 +2,6 @@
 
 #include "Iop730MemCtrlTables.h"
 
-INT_PTR CIop730KindEditorDlg::EditValue(int kind, DWORD value) {
-    m_nKind = kind;
-    return RunEditor(value);
-}
-
-BOOL CIop730KindEditorDlg::OnInitDialog() {
-    CBitFieldDlg::OnInitDialog();
-    SetWindowText(m_editor.ShowTitle(m_port, DWORD(m_nKind)));
-    CenterWindow(m_pParentWnd);
-    return TRUE;
-}
-
 CIop730BusRegionDlg::CIop730BusRegionDlg(CWnd* pParent)
     : CIop730KindEditorDlg(IDD, regwin::kIop730BusRegion, true, pParent) {}
 
@@ -31,12 +19,6 @@ CIop730WriteTimingDlg::CIop730WriteTimingDlg(CWnd* pParent)
 
 CIop730ReadTimingDlg::CIop730ReadTimingDlg(CWnd* pParent)
     : CIop730KindEditorDlg(IDD, regwin::kIop730ReadTiming, true, pParent) {}
-
-BOOL CIop730CentredEditorDlg::OnInitDialog() {
-    CValueEditorDlg::OnInitDialog();
-    CenterWindow(m_pParentWnd);
-    return TRUE;
-}
 
 CIop730DramCtrlDlg::CIop730DramCtrlDlg(CWnd* pParent)
     : CIop730CentredEditorDlg(IDD, regwin::kIop730DramCtrl, true, pParent) {}

@@ -6,16 +6,7 @@
 #include "resource.h"
 
 // An editor titled by the kind its window passes.
-class CIop730KindEditorDlg : public CBitFieldDlg {
-public:
-    using CBitFieldDlg::CBitFieldDlg;
-    virtual INT_PTR EditValue(int kind, DWORD value);
-
-    int m_nKind = 0;
-
-protected:
-    BOOL OnInitDialog() override;
-};
+using CIop730KindEditorDlg = CKindEditorDlg;
 
 // Bus region descriptors: kinds 0-3 LCS0#-LCS3#, 4 DRAM, 5 the default descriptor.
 class CIop730BusRegionDlg : public CIop730KindEditorDlg {
@@ -42,13 +33,7 @@ public:
 };
 
 // A value-only editor titled by its template, centred over its window.
-class CIop730CentredEditorDlg : public CValueEditorDlg {
-public:
-    using CValueEditorDlg::CValueEditorDlg;
-
-protected:
-    BOOL OnInitDialog() override;
-};
+using CIop730CentredEditorDlg = CCentredEditorDlg;
 
 // DRAM control (154h).
 class CIop730DramCtrlDlg : public CIop730CentredEditorDlg {
