@@ -72,8 +72,9 @@ void CIop730PciConfigDlg::ShowRegisters() {
     m_regs.ShowRegisters();
 }
 
+// Over PCI the statics keep the offsets of their template.
 void CIop730PciConfigDlg::ShowOffsetLabels() {
-    regwin::ShowIop730PciOffsets(m_port, m_link.Mode() == MODE_SERIAL);
+    if (m_link.Mode() == MODE_SERIAL) regwin::ShowIop730PciOffsets(m_port, true);
 }
 
 BOOL CIop730PciConfigDlg::OnInitDialog() {
