@@ -28,6 +28,7 @@
 #include "CIop730LocalConfigDlg.h"
 
 #include "CIop730MemCtrlDlg.h"
+#include "CIop730PciConfigDlg.h"
 #include "CIop730RunTimeDlg.h"
 
 #include "C7460ChipSelectDlg.h"
@@ -91,7 +92,9 @@ const ToolWindowRow kToolWindows[] = {
     {WT_IOP730_LOCAL_CONFIG, ID_IOP730_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730LocalConfigDlg); },
      CIop730LocalConfigDlg::IDD},
-    {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register, nullptr},
+    {WT_IOP730_PCI_CONFIG, ID_IOP730_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730PciConfigDlg); },
+     CIop730PciConfigDlg::IDD},
     {WT_IOP730_DMA, ID_IOP730_DMA, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730DmaDlg); }, CIop730DmaDlg::IDD},
     {WT_IOP730_MSG_QUEUE, ID_IOP730_MSG_QUEUE, OpenKind::Register,

@@ -195,7 +195,7 @@ void Board::Write(uint64_t address, int width, uint32_t value) {
             chip_->WriteRegisterLocal(t.offset, shifted, mask); // as the local processor
         } else if (t.space == Space::Config) {
             uint32_t word = width == 4 ? 0 : chip_->ReadConfig(t.offset);
-            chip_->WriteConfig(t.offset, (word & ~mask) | (shifted & mask));
+            chip_->WriteConfigLocal(t.offset, (word & ~mask) | (shifted & mask));
         }
         return;
     }

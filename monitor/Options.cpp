@@ -88,6 +88,9 @@ Board:
                          loaded at start when it exists, rewritten after every change
   --big-endian           multi-byte memory values and image record headers big-endian
   --banner TEXT          text sent at start and after each reset
+  --latch-config OFF:BITS  the chip latches these write-1-to-clear status bits of the
+                         configuration dword at OFF at start (hex; repeatable), as their event
+                         would (PME status 44:8000, hot swap, 04h errors)
   --send-text FILE       send FILE's bytes once, after the first typed character
   --no-echo              do not echo terminal characters
   --echo-frames          echo command frames too
@@ -179,6 +182,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         {"--ident", [&](const std::string& v) { return m.identText = v, !v.empty(); }},
         {"--eeprom-file", [&](const std::string& v) { return o.eepromFile = v, !v.empty(); }},
         {"--banner", [&](const std::string& v) { return m.banner = v, true; }},
+        {"--latch-config",
+         [&](const std::string& v) {
+             const size_t colon = v.find(':');
+             uint32_t off = 0, bits = 0;
+             if (colon == std::string::npos || !ToHex32(v.substr(0, colon), off) ||
+                 !ToHex32(v.substr(colon + 1), bits))
+                 return false;
+             o.latchConfig.emplace_back(off, bits);
+             return true;
+         }},
         {"--send-text",
          [&](const std::string& v) {
              std::ifstream in(v, std::ios::binary);

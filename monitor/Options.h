@@ -1,7 +1,9 @@
 // Command line of keltra-monitor.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/Monitor.h"
@@ -15,6 +17,8 @@ struct Options {
     double baud = 0;  // pacing, bits per second (0: unpaced)
     bool bigEndian = false;
     std::string eepromFile;
+    // Configuration status bits the chip latches at start (offset, bits), as their events do.
+    std::vector<std::pair<uint32_t, uint32_t>> latchConfig;
     std::string xmSave;
     std::string logFile;
     std::string pidFile;

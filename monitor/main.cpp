@@ -122,6 +122,13 @@ int Run(const Options& o) {
             if (!SaveFile(o.eepromFile, bytes)) logger("cannot write " + o.eepromFile);
         });
     }
+    for (const auto& [offset, bits] : o.latchConfig) {
+        if (!chip.LatchConfigStatus(offset, bits)) {
+            std::fprintf(stderr, "keltra-monitor: %X:%X are no status bits of the chip\n", offset,
+                         bits);
+            return 2;
+        }
+    }
     Monitor monitor(o.monitor, board);
     monitor.log = [&](const std::string& s) { logger(s); };
     if (!o.xmSave.empty())

@@ -158,14 +158,23 @@ uint32_t Chip::ReadConfig(uint32_t offset) const {
 }
 
 void Chip::WriteConfig(uint32_t offset, uint32_t value) {
+    WriteConfigBits(offset, value, false);
+}
+
+void Chip::WriteConfigLocal(uint32_t offset, uint32_t value) {
+    WriteConfigBits(offset, value, true);
+}
+
+void Chip::WriteConfigBits(uint32_t offset, uint32_t value, bool local) {
     const RegDesc* desc = ConfigDesc(offset);
     if (!desc) return;
     if (offset == layout_->vpdOffset) {
         WriteVpdAddress(value);
         return;
     }
+    const uint32_t writable = desc->writable | (local ? desc->localOnly : 0);
     uint32_t& r = cfg_[offset / 4];
-    r = (r & ~desc->writable) | (value & desc->writable);
+    r = (r & ~writable) | (value & writable);
     r &= ~(value & desc->w1c);
 }
 

@@ -60,6 +60,9 @@ public:
     static bool IsConfigOffset(uint32_t offset) { return offset < 0x100 && (offset & 3) == 0; }
     uint32_t ReadConfig(uint32_t offset) const;
     void WriteConfig(uint32_t offset, uint32_t value);
+    // A write as the board's processor makes it (keltra-monitor does): also the bits that
+    // ResetValues.cpp marks writable only locally (the power-management data scale).
+    void WriteConfigLocal(uint32_t offset, uint32_t value);
     // The chip's own side: sets write-1-to-clear status bits of a configuration dword, as the
     // event they report does. False (nothing set) when a bit is not one of them.
     bool LatchConfigStatus(uint32_t offset, uint32_t bits);
@@ -135,6 +138,7 @@ private:
     void Write(uint32_t pciOffset, uint32_t value, uint32_t byteMask, bool local);
     void WriteControl(uint32_t value, uint32_t writable);
     void WriteVpdAddress(uint32_t value);
+    void WriteConfigBits(uint32_t offset, uint32_t value, bool local);
     void NotifyEeprom();
     bool HasBridgeDma() const;
     bool WriteDoorbellLocal(uint32_t pciOffset, uint32_t value); // true: handled

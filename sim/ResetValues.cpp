@@ -118,7 +118,9 @@ const RegDesc k7440Config[] = {
     {0x34, 0x00000040, 0, 0, 0, 0, "Capability Pointer"},
     {0x3C, 0x0000010B, 0x000000FF, 0, 0, SR, "Max Latency/Min Grant/Interrupt Pin/Line"},
     {0x40, 0x00024801, 0, 0, 0, 0, "Power Management Capability"},
-    {0x44, 0x00000000, 0x00001F03, 0x00008000, 0, SR, "Power Management Control/Status"},
+    // The data scale (bits 14-13) is the board processor's to set.
+    {0x44, 0x00000000, 0x00001F03, 0x00008000, 0, SR, "Power Management Control/Status",
+     0x00006000},
     {0x48, 0x00004C06, 0x000A0000, 0x00C00000, 0, SR, "Hot Swap Control"},
     {0x4C, 0x00000003, 0xFFFF0000, 0, 0, 0, "VPD Address"},
     {0x50, 0x00000000, ALL, 0, 0, 0, "VPD Data"},
@@ -295,7 +297,9 @@ const RegDesc kIop730Config[] = {
     {0x34, 0x00000040, 0, 0, 0, 0, "Capability Pointer"},
     {0x3C, 0x0000010B, 0x000000FF, 0, 0, SR, "Max Latency/Min Grant/Interrupt Pin/Line"},
     {0x40, 0x00025401, 0, 0, 0, 0, "Power Management Capability"},
-    {0x44, 0x00000000, 0x00001F03, 0x00008000, 0, SR, "Power Management Control/Status"},
+    // The data scale (bits 14-13) is the board processor's to set.
+    {0x44, 0x00000000, 0x00001F03, 0x00008000, 0, SR, "Power Management Control/Status",
+     0x00006000},
     {0x48, 0x00000000, ALL, 0, 0, 0, "Power Management Data Scale"},
     {0x4C, 0x00000000, ALL, 0, 0, 0, "Power Consumed"},
     {0x50, 0x00000000, ALL, 0, 0, 0, "Power Dissipated"},

@@ -65,7 +65,7 @@ TEST(Board, RegisterWindowMatchesTheHostsOffsetMapping) {
         for (uint32_t off = 0; off <= lastConfig; off += 4) {
             const uint32_t v = 0x5A00u | off;
             viaIop.Write(0xA0000000 + HostConfigAddress(kind, off), 4, v);
-            direct.Chip().WriteConfig(off, v);
+            direct.Chip().WriteConfigLocal(off, v);
             ExpectSameChips(viaIop, direct, name + " config");
             ASSERT_EQ(viaIop.Read(0xA0000000 + HostConfigAddress(kind, off), 4),
                       direct.Chip().ReadConfig(off))

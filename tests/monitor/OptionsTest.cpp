@@ -147,3 +147,14 @@ TEST(Options, HelpNamesEveryOption) {
         EXPECT_EQ(err.find("unknown option"), std::string::npos) << name;
     }
 }
+
+TEST(Options, LatchedConfigurationStatus) {
+    Options o;
+    ASSERT_TRUE(Parse({"--latch-config", "44:8000", "--latch-config=54:00C00000"}, o));
+    EXPECT_EQ(o.latchConfig,
+              (std::vector<std::pair<uint32_t, uint32_t>>{{0x44, 0x8000}, {0x54, 0x00C00000}}));
+    for (const char* bad : {"44", "44:", ":8000", "44:G"}) {
+        Options b;
+        EXPECT_FALSE(Parse({"--latch-config", bad}, b)) << bad;
+    }
+}

@@ -6,7 +6,10 @@
 // per control against the Messaging Queue window, serial open time over PCI against the read-all
 // exchanges. For the 7460 PCI Configuration and Runtime windows: calls per open, per Apply with
 // nothing and with n registers changed, per editor, and open time per control against the
-// IOP730 Messaging Queue window. Run it under Wine (it takes several minutes):
+// IOP730 Messaging Queue window. For the IOP730 Memory Controller, PCI Configuration and Run
+// Time windows: calls per open, Refresh, OK and Apply, open time against the Messaging Queue
+// window, and the serial reads against their line time. Run it under Wine (it takes several
+// minutes; "7460" or "iop730" as its argument runs those rows only):
 //   KELTRA_TEST_TIMEOUT=900 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +27,10 @@
 #include "C7440LocalConfigDlg.h"
 #include "C7460PciConfigDlg.h"
 #include "C7460RuntimeDlg.h"
+#include "CIop730MemCtrlDlg.h"
 #include "CIop730MsgQueueDlg.h"
+#include "CIop730PciConfigDlg.h"
+#include "CIop730RunTimeDlg.h"
 #include "DmaTables.h"
 #include "RunTimeTables.h"
 #include "GuiTest.h"
@@ -459,9 +465,102 @@ void Bench7460() {
         {{IDC_R60_R4C, {"00000100", "00000200"}}, {IDC_R60_R54, {"00000001", "00000002"}}}, 0, "");
 }
 
+// ------------------------------------------------------- IOP730 apply-style windows
+
+// Device calls (register and configuration) in the log.
+int DeviceCalls() {
+    return ConfigCalls().calls;
+}
+
+// Calls per open, Refresh, OK without a change and Apply with n changed registers; the median
+// open-to-painted time beside the IOP730 Messaging Queue window's of the same run.
+template <class Dlg>
+void IopApplyBench(const char* name, int refreshId, int applyId, const std::vector<int>& edits) {
+    simlog::LoadBus("board iop730\n");
+    if (!theApp.ScanForDevices()) {
+        std::printf("%s: no simulated device\n", name);
+        return;
+    }
+    int controls = 0;
+    const double mq = OpenTime<CIop730MsgQueueDlg>(kRuns, IDC_IMQ_REFRESH, &controls);
+    const double open = OpenTime<Dlg>(kRuns, refreshId, &controls);
+    simlog::Clear();
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    const int atOpen = DeviceCalls();
+    simlog::Clear();
+    Refresh(w, refreshId);
+    const int atRefresh = DeviceCalls();
+    simlog::Clear();
+    Refresh(w, applyId); // Apply without a change
+    const int unchanged = DeviceCalls();
+    for (int id : edits) {
+        char text[16] = "";
+        ::GetDlgItemTextA(w, id, text, sizeof text);
+        text[0] = text[0] == '1' ? '2' : '1';
+        ::SetDlgItemTextA(w, id, text);
+    }
+    simlog::Clear();
+    Refresh(w, applyId);
+    const int changed = DeviceCalls();
+    Close(w);
+    std::printf("%-22s PCI  calls: open %d, refresh %d, OK/Apply unchanged %d, Apply with %d "
+                "changed %d (%s)  open-to-painted median %.2f ms, Messaging Queue %.2f ms, "
+                "ratio %.2f (goal <= 2)\n",
+                name, atOpen, atRefresh, unchanged, int(edits.size()), changed,
+                unchanged == 0 && changed == 2 * int(edits.size()) ? "= 2 per register"
+                                                                   : "EXTRA CALLS",
+                open, mq, mq > 0 ? open / mq : 0.0);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+}
+
+// The window's reads over the serial link paced at kBaud (Refresh: the reads and the display)
+// against the line time of their bytes plus the reader's 5 ms wait per exchange.
+template <class Dlg> void IopApplySerialBench(const char* name, int refreshId) {
+    CountingSerial serial;
+    ptyrig::NativePeer monitor;
+    if (!StartSerial(name, "iop730", serial, monitor)) return;
+    HWND w = OpenPainted<Dlg>();
+    if (!w) {
+        StopSerial(serial, monitor);
+        return;
+    }
+    std::vector<double> refreshes;
+    long out = 0, in = 0, frames = 0;
+    for (int i = 0; i < 3; ++i) {
+        serial.Reset();
+        double t0 = Now();
+        Refresh(w, refreshId);
+        refreshes.push_back(Now() - t0);
+        out = serial.bytesOut, in = serial.bytesIn, frames = serial.frames;
+    }
+    Close(w);
+    const double line = double(out + in) * 10.0 * 1000.0 / double(kBaud) + 5.0 * double(frames);
+    const double refresh = Median(refreshes);
+    std::printf("%-22s %lu baud  exchanges/refresh %ld, %ld bytes out + %ld in: line time + 5 ms "
+                "each %.1f ms; refresh %.1f ms, ratio %.2f (goal <= 1.2)\n",
+                name, (unsigned long)kBaud, frames, out, in, line, refresh,
+                line > 0 ? refresh / line : 0.0);
+    StopSerial(serial, monitor);
+}
+
+void IopApplyBenches() {
+    IopApplyBench<CIop730MemCtrlDlg>("IOP730 Memory Ctrl", IDC_IMC_REFRESH, IDC_IMC_APPLY,
+                                     {IDC_IMC_R104, IDC_IMC_R15C});
+    IopApplyBench<CIop730PciConfigDlg>("IOP730 PCI Config", IDC_IPC_REFRESH, IDC_IPC_APPLY,
+                                       {IDC_IPC_E3C, IDC_IPC_E48});
+    IopApplyBench<CIop730RunTimeDlg>("IOP730 Run Time", IDC_IRT2_REFRESH, IDC_IRT2_APPLY,
+                                     {IDC_IRT2_R180, IDC_IRT2_R1BC});
+    IopApplySerialBench<CIop730MemCtrlDlg>("IOP730 Memory Ctrl", IDC_IMC_REFRESH);
+    IopApplySerialBench<CIop730PciConfigDlg>("IOP730 PCI Config", IDC_IPC_REFRESH);
+    IopApplySerialBench<CIop730RunTimeDlg>("IOP730 Run Time", IDC_IRT2_REFRESH);
+}
+
 } // namespace
 
-// "7460": the 7460 rows only.
+// "7460": the 7460 rows only; "iop730": the IOP730 apply-style windows only.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is measured
     guitest::MessageBoxRecorder boxes;
@@ -471,6 +570,10 @@ int main(int argc, char** argv) {
     }
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
+    if (argc > 1 && std::string(argv[1]) == "iop730") {
+        IopApplyBenches();
+        return 0;
+    }
     const regwin::ImmediateDesc& mq = regwin::k7420MsgQueue;
     const regwin::ApplyDesc& iop = regwin::kIop730MsgQueue;
     PciBench<C7420MsgQueueDlg>("7420 Messaging Queue", "board 7420\n", mq.blocks, mq.blockCount,
@@ -516,6 +619,8 @@ int main(int argc, char** argv) {
     PciConfigSerialBench<C7420PciConfigDlg>("7420 PCI Configuration", "7420", pci7420);
     PciConfigSerialBench<C7440PciConfigDlg>("7440 PCI Configuration", "7440", pci7440);
     Bench7460();
+    // The IOP730 apply-style windows beside the IOP730 Messaging Queue window of the same run.
+    IopApplyBenches();
     if (!boxes.calls.empty())
         std::printf("message boxes: %d (first: %s)\n", int(boxes.calls.size()),
                     static_cast<const char*>(boxes.calls[0].text));

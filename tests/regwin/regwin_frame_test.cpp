@@ -32,7 +32,8 @@ protected:
     void TearDown() override {
         for (int t : {int(WT_7420_MSG_QUEUE), int(WT_IOP730_MSG_QUEUE), int(WT_7420_PCI_CONFIG),
                       int(WT_7440_PCI_CONFIG), int(WT_IOP730_DMA), int(WT_IOP730_LOCAL_CONFIG),
-                      int(WT_IOP730_CPU), int(WT_IOP730_MEM_CTRL), int(WT_IOP730_RUN_TIME)})
+                      int(WT_IOP730_CPU), int(WT_IOP730_MEM_CTRL), int(WT_IOP730_RUN_TIME),
+                      int(WT_IOP730_PCI_CONFIG)})
             if (HWND w = frame ? Window(t) : nullptr) ::DestroyWindow(w);
         guitest::Pump(20);
         VekSimClearInjections();
@@ -268,6 +269,31 @@ TEST_F(FrameOpensWindow, IopMenuAndToolbarOpenDmaAndLocalConfigurationButNotTheC
     HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
     frame->SendMessage(WM_INITMENUPOPUP, WPARAM(chip), 2);
     EXPECT_TRUE(::GetMenuState(chip, ID_IOP730_CPU, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(FrameOpensWindow, IopPciConfigurationFromMenuAndToolbarWithOneConfigurationRead) {
+    UseBoard("board iop730\n");
+    ASSERT_EQ(ChipMenuCommand("&PCI Configuration"), UINT(ID_IOP730_PCI_CONFIG));
+    EXPECT_TRUE(Enabled(ID_IOP730_PCI_CONFIG));
+    simlog::Clear();
+    PickMenu(ID_IOP730_PCI_CONFIG);
+    HWND w = Window(WT_IOP730_PCI_CONFIG);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(w));
+    EXPECT_EQ(Title(w), "PCI Configuration Registers");
+    Lines calls;
+    for (const auto& l : simlog::Lines())
+        if (l.rfind("Config", 0) == 0 || l.rfind("Register", 0) == 0) calls.push_back(l);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.empty() ? "" : calls[0].substr(0, 13), "ConfigReadAll");
+    ClickToolbar(ID_IOP730_PCI_CONFIG); // the open one comes forward
+    EXPECT_EQ(Window(WT_IOP730_PCI_CONFIG), w);
+    Press(w, IDCANCEL);
+    EXPECT_EQ(Window(WT_IOP730_PCI_CONFIG), nullptr);
+    ClickToolbar(ID_IOP730_PCI_CONFIG);
+    ASSERT_NE(Window(WT_IOP730_PCI_CONFIG), nullptr);
+    Press(Window(WT_IOP730_PCI_CONFIG), IDOK);
+    EXPECT_EQ(Window(WT_IOP730_PCI_CONFIG), nullptr);
 }
 
 // Closing the frame (File -> Exit, the close box) puts pending edits of an open apply-style

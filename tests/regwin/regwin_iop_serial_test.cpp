@@ -3,8 +3,10 @@
 #include "CIop730CpuDlg.h"
 #include "CIop730LocalConfigDlg.h"
 #include "CIop730MemCtrlDlg.h"
+#include "CIop730PciConfigDlg.h"
 #include "CIop730RunTimeDlg.h"
 #include "Iop730CpuTables.h"
+#include "RegWindowFixture.h"
 #include "SerialWindowFixture.h"
 
 namespace {
@@ -116,6 +118,60 @@ TEST_F(IopSerial, MemoryControllerAndRunTimeWorkAtTheRegisterBase) {
     EXPECT_EQ(Board(0x19C), 0xCAFE0001u);
     EXPECT_TRUE(boxes.calls.empty());
     EXPECT_EQ(closed, (std::vector<int>{191, 171}));
+}
+
+// The user inside a modal editor, as the PCI-mode window tests act.
+struct ModalUser : regtest::RegWindow {
+    using RegWindow::OnModal;
+};
+
+TEST_F(IopSerial, PciConfigurationAtTheRegisterBasePlus300h) {
+    Connect("iop730 --latch-config 44:8000"); // PME status raised on the board
+    SetBoard(0x348, 0x0000E4E4);
+    auto* dlg = new CIop730PciConfigDlg(nullptr);
+    ASSERT_TRUE(dlg->Create());
+    hwnd = dlg->m_hWnd;
+    ::ShowWindow(hwnd, SW_SHOW);
+    guitest::Pump(50);
+    EXPECT_EQ(Text(IDC_IPC_E02), "0730");
+    EXPECT_EQ(Text(IDC_IPC_E48), "0000E4E4");
+    EXPECT_EQ(Text(IDC_IPC_E44), "00008000");
+    const int labels[] = {IDC_IPC_L00, IDC_IPC_L09, IDC_IPC_L3F, IDC_IPC_L56, IDC_IPC_L5C};
+    const char* const texts[] = {"(300h)", "(309h)", "(33Fh)", "(356h)", "(35Ch)"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Text(labels[i]), texts[i]) << labels[i];
+    EXPECT_EQ(guitest::ClippedControls(hwnd), regtest::Lines{});
+    guitest::Screenshot(hwnd, "regwin_iop730_pci_config_serial");
+
+    // A data-scale click and a power state change bits 13-14 and 1-0 only: PME status stays.
+    ModalUser::OnModal("Power Management Control/Status Register", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_PMCS_SCALE2), BM_CLICK, 0, 0);
+        ::SendMessageA(::GetDlgItem(ed, IDC_PMCS_D2), BM_CLICK, 0, 0);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Click(IDC_IPC_D44);
+    EXPECT_EQ(Text(IDC_IPC_E44), "0000C002");
+    Type(IDC_IPC_E3C, "05");
+    Click(IDC_IPC_APPLY);
+    EXPECT_EQ(Board(0x33C) & 0xFF, 0x05u);
+    EXPECT_EQ(Board(0x344) & 0x0000FFFF, 0x0000C002u);
+    // "PME# Status" turned off clears it.
+    ModalUser::OnModal("Power Management Control/Status Register", [&](HWND ed) {
+        ::SendMessageA(::GetDlgItem(ed, IDC_PMCS_PME_STATUS), BM_CLICK, 0, 0);
+        ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Click(IDC_IPC_D44);
+    Click(IDC_IPC_APPLY);
+    EXPECT_EQ(Board(0x344) & 0x0000FFFF, 0x00004002u);
+    Click(IDC_IPC_REFRESH);
+    EXPECT_EQ(Text(IDC_IPC_L00), "(300h)");
+    EXPECT_EQ(Text(IDC_IPC_L5C), "(35Ch)");
+    EXPECT_EQ(Text(IDC_IPC_E3C), "05");
+    EXPECT_EQ(Text(IDC_IPC_E44), "00004002");
+    EXPECT_TRUE(boxes.calls.empty());
+    Click(IDOK);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(closed, std::vector<int>{221});
 }
 
 } // namespace

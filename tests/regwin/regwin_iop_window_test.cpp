@@ -521,8 +521,9 @@ TEST_F(RunTime, DoorbellsAndChipEventsShowInTheStatusRegistersAndEditors) {
     EXPECT_TRUE(doorbell);
     EXPECT_TRUE(mailbox0);
 
-    // Clearing the doorbell from the window clears its status bit; the event's bit stays.
-    Type(IDC_IRT2_R1A4, "00000004");
+    // Clearing the doorbell from the window (a changed value, its 1s clear) clears its status
+    // bit; the event's bit stays.
+    Type(IDC_IRT2_R1A4, "00000006");
     Click(IDC_IRT2_APPLY);
     EXPECT_EQ(Text(IDC_IRT2_R1A4), "00000000");
     EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000800"); // Apply shows the cache, not a new read

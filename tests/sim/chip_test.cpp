@@ -629,4 +629,17 @@ TEST(SimChip, CpuReleaseStartsTheBoardProgramOncePerReset) {
     }
 }
 
+TEST(SimChip, OnlyTheBoardSetsThePowerManagementDataScale) {
+    for (ChipKind kind : {ChipKind::Pci7440, ChipKind::Iop730}) {
+        auto chip = Make(kind);
+        ASSERT_TRUE(chip->LatchConfigStatus(0x44, 0x8000));
+        chip->WriteConfig(0x44, 0x00006003); // PCI side: the scale stays, PME status stays
+        EXPECT_EQ(chip->ReadConfig(0x44), 0x00008003u) << ChipKindName(kind);
+        chip->WriteConfigLocal(0x44, 0x00004002);
+        EXPECT_EQ(chip->ReadConfig(0x44), 0x0000C002u) << ChipKindName(kind);
+        chip->WriteConfigLocal(0x44, 0x00008002); // the status clears on a 1 from either side
+        EXPECT_EQ(chip->ReadConfig(0x44), 0x00000002u) << ChipKindName(kind);
+    }
+}
+
 } // namespace
