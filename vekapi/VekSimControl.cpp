@@ -241,6 +241,17 @@ VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U3
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimInterruptStatus(U32 bus, U32 slot, U32 offset, U32 bits, U32 set) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (b->chip->Kind() != keltra::sim::ChipKind::Iop730) return ApiUnsupported;
+    if (!b->chip->SetInterruptStatus(offset, bits, set != 0)) return ApiInvalidRegister;
+    Log(call.sim, "Note interrupt status %X %08X %s", offset, bits, set ? "raised" : "dropped");
+    return ApiSuccess;
+}
+
 VEKAPI U32 VEKAPI_CALL VekSimDmaHold(U32 bus, U32 slot, U32 channel, U32 hold) {
     Locked call;
     Board* b = nullptr;

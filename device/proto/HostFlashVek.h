@@ -10,7 +10,8 @@ namespace iopproto {
 class CVekFlashLink : public CFlashDeviceLink {
 public:
     using SleepFunction = void (*)(DWORD);
-    using BusyFunction = void (*)(DWORD address, DWORD size, bool busy);
+    // keltra::console::SetWindowBusy fits, so the console refuses the window meanwhile.
+    using BusyFunction = void (*)(uint32_t address, uint32_t size, bool busy);
     CVekFlashLink(VEK_HANDLE handle, CDeviceAccess& access, SleepFunction sleep,
                   BusyFunction busy = nullptr)
         : m_hDevice(handle), m_access(access), m_sleep(sleep), m_busy(busy) {}

@@ -54,7 +54,7 @@ public:
 void NoSleep(DWORD) {}
 
 std::vector<std::string> g_busy;
-void Busy(DWORD, DWORD size, bool busy) {
+void Busy(uint32_t, uint32_t size, bool busy) {
     g_busy.push_back(std::string(busy ? "busy " : "free ") + std::to_string(size));
 }
 

@@ -114,4 +114,52 @@ protected:
     guitest::MessageBoxRecorder boxes;
 };
 
+// A register window opened as the frame opens it, with the steps the window tests share.
+template <class Dlg> class OpenedWindow : public RegWindow {
+protected:
+    void Open() {
+        simlog::Clear();
+        dlg = new Dlg(nullptr);
+        ASSERT_TRUE(dlg->Create());
+        hwnd = dlg->m_hWnd;
+        ::ShowWindow(hwnd, SW_SHOW);
+        guitest::Pump(50);
+    }
+    // The window as the user sees it: painted, and within the screen.
+    void Shot(const char* name) {
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        guitest::Pump(200);
+        RECT r{};
+        ::GetWindowRect(hwnd, &r);
+        EXPECT_LE(r.right - r.left, ::GetSystemMetrics(SM_CXSCREEN)) << name;
+        EXPECT_LE(r.bottom - r.top, ::GetSystemMetrics(SM_CYSCREEN)) << name;
+        guitest::Screenshot(hwnd, name);
+    }
+    // Opens the editor of the button and hands it to the user; what the user saw of the
+    // window meanwhile: FALSE when it stayed enabled.
+    bool EditWith(int button, const char* title, std::function<void(HWND)> user) {
+        bool disabled = false;
+        OnModal(title, [&](HWND ed) {
+            disabled = !::IsWindowEnabled(hwnd);
+            user(ed);
+        });
+        Click(button);
+        return disabled;
+    }
+    std::string WindowTitle(HWND w) const {
+        char t[128] = "";
+        ::GetWindowTextA(w, t, sizeof t);
+        return t;
+    }
+    Dlg* dlg = nullptr;
+};
+
+inline void PressOk(HWND ed) {
+    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+inline void PressCancel(HWND ed) {
+    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 } // namespace regtest

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "C7460EditorTables.h"
+#include "C7460LocalTables.h"
 #include "EditorFixture.h"
 #include "FakeBoard.h"
 #include "c7460_local_ids.h"
 
 using namespace regwin;
+using regtest::Call;
+using Calls = std::vector<Call>;
 using Texts = std::vector<std::string>;
 
 namespace {
@@ -258,6 +261,185 @@ TEST(C7460HiddenRegisters, ShownOnlyAndCloseReturnsNothing) {
             ing.port.texts[desc->fields[i].id] = "zz"; // whatever the edits hold
         EXPECT_EQ(ing.Ok(), 0x12345678u);
         EXPECT_TRUE(ing.port.messages.empty());
+    }
+}
+
+// ------------------------------------------------------------------------------- windows
+
+// A window on a fake board whose local registers read their offset + A0000000h (chip
+// selects with bit 0 clear: 3Ch, 44h, 48h... read as A000003Ch and so on).
+struct WindowFixture {
+    regtest::FakeBoard board;
+    regtest::FakeLink link;
+    regtest::FakePort port;
+    ApplyWindow win;
+    explicit WindowFixture(const ApplyDesc& desc) : win(desc, link, port) {
+        link.access = &board;
+        link.mode = 1;
+        for (DWORD off = 0; off <= 0x54; off += 4)
+            board.regs[off] = 0xA0000000 + off;
+    }
+    void Open() {
+        ASSERT_TRUE(win.ReadRegisters());
+        win.ShowRegisters();
+        board.log.clear();
+    }
+};
+
+struct NamedWindow {
+    const char* name;
+    const ApplyDesc* desc;
+    int type;
+    Calls reads;
+    std::vector<DWORD> order; // offsets of the registers, in the order of validation and writing
+    const char* messages[3];  // OK and Apply write failure, Refresh read failure
+};
+const NamedWindow kWindows[] = {
+    {"Local Configuration",
+     &k7460LocalConfig,
+     28,
+     {{"ReadAll", 0x00, 60}},
+     {0x00, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20, 0x24, 0x28, 0x2C, 0x30, 0x34, 0x38},
+     {"LCR Register Write Error!", "Vek Local Configuration Registers Write Error!",
+      "ERROR: Vek LCR Read Error!"}},
+    {"Chip Select",
+     &k7460ChipSelect,
+     29,
+     {{"ReadAll", 0x3C, 16}},
+     {0x3C, 0x40, 0x44, 0x48},
+     {"CSR Register Write Error!", "Vek Registers Write Error!", "ERROR: Vek CSR Read Error!"}},
+};
+
+TEST(C7460LocalWindows, OneReadAllAndTheRegistersInOffsetOrder) {
+    for (const NamedWindow& w : kWindows) {
+        WindowFixture f(*w.desc);
+        EXPECT_EQ(w.desc->type, w.type) << w.name;
+        ASSERT_TRUE(f.win.ReadRegisters());
+        EXPECT_EQ(f.board.log, w.reads) << w.name;
+        ASSERT_EQ(w.desc->regCount, int(w.order.size())) << w.name;
+        EXPECT_EQ(w.desc->validateOrder, nullptr) << w.name;
+        f.win.ShowRegisters();
+        for (int i = 0; i < w.desc->regCount; ++i) {
+            EXPECT_EQ(w.desc->regs[i].offset, w.order[size_t(i)]) << w.name << " " << i;
+            EXPECT_EQ(f.port.texts[w.desc->regs[i].edit], FormatHex(0xA0000000 + w.order[i], 8))
+                << w.name;
+        }
+        f.win.LimitEdits();
+        for (int i = 0; i < w.desc->regCount; ++i)
+            EXPECT_EQ(f.port.limits[w.desc->regs[i].edit], 8) << w.name;
+        // A failed read: no window, the cache as it was.
+        f.board.Fail("ReadAll");
+        EXPECT_FALSE(f.win.ReadRegisters()) << w.name;
+        EXPECT_EQ(f.win.Value(w.order[0]), 0xA0000000 + w.order[0]) << w.name;
+    }
+}
+
+TEST(C7460LocalWindows, ApplyWritesExactlyTheChangedRegistersInOrderWithReadBack) {
+    for (const NamedWindow& w : kWindows) {
+        WindowFixture f(*w.desc);
+        f.Open();
+        EXPECT_TRUE(f.win.Apply()) << w.name;
+        EXPECT_TRUE(f.win.Ok()) << w.name;
+        EXPECT_TRUE(f.board.log.empty()) << w.name; // unchanged: nothing written
+        // The last and the first register typed (lower case counts as the same value).
+        const ApplyReg& first = w.desc->regs[0];
+        const ApplyReg& last = w.desc->regs[w.desc->regCount - 1];
+        f.port.texts[last.edit] = "abc";
+        f.port.texts[first.edit] = "1";
+        f.board.readOnly[first.offset] = 0xF0000000; // reads back what it keeps
+        EXPECT_TRUE(f.win.Apply()) << w.name;
+        EXPECT_EQ(f.board.log, (Calls{{"Write", first.offset, 0x1},
+                                      {"Read", first.offset, 0},
+                                      {"Write", last.offset, 0xABC},
+                                      {"Read", last.offset, 0}}))
+            << w.name;
+        f.win.ShowRegisters();
+        EXPECT_EQ(f.port.texts[first.edit], "A0000001") << w.name;
+        EXPECT_EQ(f.port.texts[last.edit], "00000ABC") << w.name;
+        f.board.log.clear();
+        EXPECT_TRUE(f.win.Ok()) << w.name;
+        EXPECT_TRUE(f.board.log.empty()) << w.name;
+    }
+}
+
+TEST(C7460LocalWindows, EnableChecksChangeBitZeroOfTheirEditOnly) {
+    for (const NamedWindow& w : kWindows) {
+        ASSERT_EQ(w.desc->pairCount, 4) << w.name;
+        for (int i = 0; i < w.desc->pairCount; ++i) {
+            const CheckPair& p = w.desc->pairs[i];
+            WindowFixture f(*w.desc);
+            f.Open();
+            EXPECT_EQ(p.bit, 0);
+            const ApplyReg* reg = f.win.Find(p.edit);
+            ASSERT_NE(reg, nullptr);
+            f.port.checks[p.check] = TRUE;
+            EXPECT_TRUE(f.win.OnPairCheckClicked(p.check));
+            EXPECT_EQ(f.port.texts[p.edit], FormatHex(0xA0000001 + reg->offset, 8)) << w.name;
+            f.port.checks[p.check] = FALSE;
+            f.win.OnPairCheckClicked(p.check);
+            EXPECT_EQ(f.port.texts[p.edit], FormatHex(0xA0000000 + reg->offset, 8)) << w.name;
+            f.port.texts[p.edit] = "3";
+            EXPECT_TRUE(f.win.OnPairEditKillFocus(p.edit));
+            EXPECT_TRUE(f.port.checks[p.check]) << w.name;
+            EXPECT_TRUE(f.board.log.empty()) << w.name; // nothing before OK or Apply
+        }
+    }
+    // The expansion ROM's remap (24h) pairs with no check.
+    WindowFixture lc(k7460LocalConfig);
+    EXPECT_FALSE(lc.win.OnPairEditKillFocus(IDC_L6_R24));
+    EXPECT_FALSE(lc.win.OnPairEditKillFocus(IDC_L6_R10));
+}
+
+TEST(C7460LocalWindows, MessagesOfEachPath) {
+    for (const NamedWindow& w : kWindows) {
+        const ApplyReg& second = w.desc->regs[1];
+        const ApplyReg& third = w.desc->regs[2];
+        {
+            WindowFixture f(*w.desc);
+            f.Open();
+            f.port.texts[second.edit] = "12G";
+            EXPECT_FALSE(f.win.Apply()) << w.name;
+            EXPECT_EQ(f.port.messages, Texts{kNonHexMessage}) << w.name;
+            EXPECT_EQ(f.port.focus, second.edit) << w.name;
+            f.port.texts[second.edit] = "";
+            EXPECT_FALSE(f.win.Ok()) << w.name;
+            EXPECT_TRUE(f.board.log.empty()) << w.name;
+        }
+        {
+            // A failed write stops the pass: the one before it stays written, the next is
+            // untouched; OK, Apply and Cancel->Yes each say so and stay open.
+            WindowFixture f(*w.desc);
+            f.Open();
+            f.port.texts[w.desc->regs[0].edit] = "1";
+            f.port.texts[second.edit] = "2";
+            f.port.texts[third.edit] = "3";
+            f.board.Fail("Write", second.offset);
+            EXPECT_FALSE(f.win.Ok()) << w.name;
+            EXPECT_FALSE(f.win.Apply()) << w.name;
+            f.port.answers = {kIdYes};
+            EXPECT_FALSE(f.win.Cancel()) << w.name;
+            EXPECT_EQ(f.port.messages, (Texts{w.messages[0], w.messages[1], kModifiedQuestion,
+                                              kCancelWriteFailMessage}))
+                << w.name;
+            EXPECT_EQ(f.board.Count("Write"), 4) << w.name; // 1 once, then 2 three times
+            EXPECT_EQ(f.win.Value(w.desc->regs[0].offset), 1u) << w.name;
+            EXPECT_EQ(f.win.Value(third.offset), 0xA0000000 + third.offset) << w.name;
+        }
+        {
+            WindowFixture f(*w.desc);
+            f.Open();
+            f.port.texts[second.edit] = "5";
+            f.board.Fail("ReadAll");
+            EXPECT_FALSE(f.win.Refresh()) << w.name;
+            EXPECT_EQ(f.port.messages, Texts{w.messages[2]}) << w.name;
+            // Cancel asks; Cancel keeps the window, No closes unwritten.
+            f.port.messages.clear();
+            f.port.answers = {kIdCancel, kIdNo};
+            EXPECT_FALSE(f.win.Cancel()) << w.name;
+            EXPECT_TRUE(f.win.Cancel()) << w.name;
+            EXPECT_EQ(f.port.messages, (Texts{kModifiedQuestion, kModifiedQuestion})) << w.name;
+            EXPECT_EQ(f.board.Count("Write"), 0) << w.name;
+        }
     }
 }
 

@@ -12,52 +12,7 @@ namespace {
 
 using namespace regtest;
 
-template <class Dlg> class IopWindow : public RegWindow {
-protected:
-    void Open() {
-        simlog::Clear();
-        dlg = new Dlg(nullptr);
-        ASSERT_TRUE(dlg->Create());
-        hwnd = dlg->m_hWnd;
-        ::ShowWindow(hwnd, SW_SHOW);
-        guitest::Pump(50);
-    }
-    // The window as the user sees it: painted, and within the screen.
-    void Shot(const char* name) {
-        ::RedrawWindow(hwnd, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        guitest::Pump(200);
-        RECT r{};
-        ::GetWindowRect(hwnd, &r);
-        EXPECT_LE(r.right - r.left, ::GetSystemMetrics(SM_CXSCREEN)) << name;
-        EXPECT_LE(r.bottom - r.top, ::GetSystemMetrics(SM_CYSCREEN)) << name;
-        guitest::Screenshot(hwnd, name);
-    }
-    // Opens the editor of the button and hands it to the user; what the user saw of the
-    // window meanwhile: FALSE when it stayed enabled.
-    bool EditWith(int button, const char* title, std::function<void(HWND)> user) {
-        bool disabled = false;
-        OnModal(title, [&](HWND ed) {
-            disabled = !::IsWindowEnabled(hwnd);
-            user(ed);
-        });
-        Click(button);
-        return disabled;
-    }
-    std::string WindowTitle(HWND w) const {
-        char t[128] = "";
-        ::GetWindowTextA(w, t, sizeof t);
-        return t;
-    }
-    Dlg* dlg = nullptr;
-};
-
-void PressOk(HWND ed) {
-    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-void PressCancel(HWND ed) {
-    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
+template <class Dlg> using IopWindow = OpenedWindow<Dlg>;
 
 // ------------------------------------------------------------------- Local Configuration
 
@@ -542,6 +497,39 @@ TEST_F(RunTime, EditorsStartFromTheTypedTextAndCancelAsksAboutTheirChanges) {
     EXPECT_EQ(calls[0], "RegisterWrite 1B0 00000001");
     EXPECT_EQ(calls[2], "RegisterWrite 1BC 01000001");
     EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
+}
+
+TEST_F(RunTime, DoorbellsAndChipEventsShowInTheStatusRegistersAndEditors) {
+    Use("board iop730\n");
+    const CDeviceProperties& d = theApp.m_CurrentDevice;
+    ASSERT_EQ(VekSimLocalDoorbellRing(d.m_dwBusNumber, d.m_dwSlotNumber, 0x4), U32(ApiSuccess));
+    ASSERT_EQ(VekSimInterruptStatus(d.m_dwBusNumber, d.m_dwSlotNumber, 0x1B8, 0x01000000, 1),
+              U32(ApiSuccess));
+    Open();
+    EXPECT_EQ(Text(IDC_IRT2_R1A4), "00000004");
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000800");
+    EXPECT_EQ(Text(IDC_IRT2_R1B8), "01000000");
+    bool doorbell = false, mailbox0 = false;
+    EditWith(IDC_IRT2_D1B0, "PCI Interrupt Status", [&](HWND ed) {
+        doorbell = ::IsDlgButtonChecked(ed, IDC_IPS_BIT11) == BST_CHECKED;
+        PressCancel(ed);
+    });
+    EditWith(IDC_IRT2_D1B8, "Local Interrupt Status", [&](HWND ed) {
+        mailbox0 = ::IsDlgButtonChecked(ed, IDC_ILS_BIT24) == BST_CHECKED;
+        PressCancel(ed);
+    });
+    EXPECT_TRUE(doorbell);
+    EXPECT_TRUE(mailbox0);
+
+    // Clearing the doorbell from the window clears its status bit; the event's bit stays.
+    Type(IDC_IRT2_R1A4, "00000004");
+    Click(IDC_IRT2_APPLY);
+    EXPECT_EQ(Text(IDC_IRT2_R1A4), "00000000");
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000800"); // Apply shows the cache, not a new read
+    Click(IDC_IRT2_REFRESH);
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000000");
+    EXPECT_EQ(Text(IDC_IRT2_R1B8), "01000000");
+    Click(IDCANCEL);
 }
 
 TEST_F(RunTime, AFailingSecondReadMeansNoWindow) {
