@@ -23,9 +23,8 @@ bool Chip::IsIopInterruptStatus(uint32_t pciOffset) const {
 }
 
 uint32_t Chip::IopInterruptStatus(uint32_t pciOffset, uint32_t stored) const {
-    const uint32_t doorbell = pciOffset == kPciIntStatus
-                                  ? regs_[layout_->localToPciDoorbell / 4]
-                                  : regs_[layout_->pciToLocalDoorbell / 4];
+    const uint32_t doorbell = pciOffset == kPciIntStatus ? regs_[layout_->localToPciDoorbell / 4]
+                                                         : regs_[layout_->pciToLocalDoorbell / 4];
     stored &= ~kDoorbellBit;
     return doorbell ? stored | kDoorbellBit : stored;
 }

@@ -9,8 +9,7 @@ using namespace keltra::sim;
 namespace {
 
 struct IopInterrupts : ::testing::Test {
-    Chip chip{ChipKind::Iop730, LayoutOf(ChipKind::Iop730).defaultDeviceId, kVendorId,
-              kEepromNone};
+    Chip chip{ChipKind::Iop730, LayoutOf(ChipKind::Iop730).defaultDeviceId, kVendorId, kEepromNone};
     uint32_t Reg(uint32_t o) const { return chip.ReadRegister(o); }
 };
 
