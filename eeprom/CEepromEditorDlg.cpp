@@ -10,11 +10,12 @@ int eeprom::CAppEepromLink::EepromType() const {
 }
 
 bool eeprom::CAppEepromLink::RevisionId(uint8_t* revision) const {
-    if (Mode() != MODE_PCI) return false;
-    U32 status = 0;
-    const U32 value = VekPciConfigRegisterRead(
-        theApp.m_CurrentDevice.m_dwBusNumber, theApp.m_CurrentDevice.m_dwSlotNumber, 0x08, &status);
-    if (status != ApiSuccess) return false;
+    CDeviceAccess* access = Access();
+    DWORD value = 0;
+    if (Mode() != MODE_PCI || !access ||
+        !access->PciConfigRead(theApp.m_CurrentDevice.m_dwBusNumber,
+                               theApp.m_CurrentDevice.m_dwSlotNumber, 0x08, &value))
+        return false;
     *revision = uint8_t(value);
     return true;
 }

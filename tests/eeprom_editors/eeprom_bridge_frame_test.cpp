@@ -95,6 +95,32 @@ protected:
         if (s_probe) s_probeText = guitest::ItemText(found, s_probe);
         ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(s_answer, BN_CLICKED), 0);
     }
+    // The system's save dialog: the name typed into its file name box, the filter picked, OK.
+    static void CALLBACK SaveDialogTimer(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND found = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND h, LPARAM lp) -> BOOL {
+                char t[64];
+                ::GetWindowTextA(h, t, sizeof t);
+                if (!::IsWindowVisible(h) || std::string(t) != "Save As") return TRUE;
+                *reinterpret_cast<HWND*>(lp) = h;
+                return FALSE;
+            },
+            LPARAM(&found));
+        if (!found && ++s_ticks < 300) return;
+        ::KillTimer(nullptr, id);
+        if (!found) return;
+        s_seen = true;
+        for (int box : {0x47C, 0x480}) // the file name box (combo or edit)
+            if (HWND w = ::GetDlgItem(found, box)) ::SetWindowTextA(w, s_title.c_str());
+        HWND types = ::GetDlgItem(found, 0x470);
+        ::SendMessageA(types, CB_SETCURSEL, WPARAM(s_answer - 1), 0);
+        for (WORD note : {WORD(CBN_SELCHANGE), WORD(CBN_SELENDOK)})
+            ::SendMessageA(found, WM_COMMAND, MAKEWPARAM(0x470, note), LPARAM(types));
+        ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       LPARAM(::GetDlgItem(found, IDOK)));
+    }
     static inline std::string s_title, s_probeText;
     static inline int s_answer = 0, s_probe = 0, s_ticks = 0;
     static inline bool s_seen = false;
@@ -316,6 +342,27 @@ TEST_F(BridgeEepromFrame, LoadAndSaveThroughTheFileDialogs) {
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {}),
               std::vector<uint8_t>(image.begin(), image.begin() + kEepromSize7420));
     EXPECT_TRUE(EepromCalls().empty());
+
+    // Once through the system's own save dialog: the name "image" with the .bin filter.
+    kfw::SetFileDialogHook(nullptr);
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string target = std::string(temp) + "image";
+    ASSERT_EQ(target.find('.'), std::string::npos) << target;
+    ::DeleteFileA((target + ".bin").c_str());
+    s_title = target;
+    s_answer = kEepromFilterBin;
+    s_seen = false;
+    s_ticks = 0;
+    ::SetTimer(nullptr, 0, 50, &SaveDialogTimer);
+    Click(dlg, IDC_E7420_SAVE);
+    EXPECT_TRUE(s_seen);
+    {
+        std::ifstream g(target + ".bin", std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(g), {}),
+                  std::vector<uint8_t>(image.begin(), image.begin() + kEepromSize7420));
+    }
+    ::DeleteFileA((target + ".bin").c_str());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "EepromEditor.h"
 #include "FrameFixture.h"
 #include "SimLog.h"
 
@@ -107,8 +108,10 @@ TEST_F(Startup, EmptyBusRunsWithoutDeviceAndSaysSo) {
         guitest::Pump(50);
     user.Join();
     EXPECT_TRUE(answered);
-    // Without a PCI device no properties note; the console reads its variables for serial use.
-    EXPECT_TRUE(boxes.calls.empty());
+    // Without a PCI device no properties note (only the 7440 file utility's default.eep note);
+    // the console reads its variables for serial use.
+    for (const auto& c : boxes.calls)
+        EXPECT_STREQ(c.text, eeprom::kOfflineNote);
     EXPECT_EQ(frame->m_pConsoleView->Variables().Values().hbufVirtual, 0xFFFFFFFFu); // no PCI
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7440));
     EXPECT_TRUE(::IsWindow(frame->m_hWnd));
