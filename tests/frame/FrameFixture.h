@@ -127,6 +127,16 @@ protected:
         ::PostMessageA(bar, WM_LBUTTONUP, 0, at);
         guitest::Pump(100);
     }
+    // The command of the chip menu's item with the text; 0 when there is none.
+    UINT ChipMenuCommand(const char* text) const {
+        HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
+        for (int i = 0; chip && i < ::GetMenuItemCount(chip); ++i) {
+            char item[128] = "";
+            ::GetMenuStringA(chip, UINT(i), item, sizeof item, MF_BYPOSITION);
+            if (std::string(item) == text) return ::GetMenuItemID(chip, i);
+        }
+        return 0;
+    }
     // The window the frame holds for the type.
     HWND Window(int type) const {
         ToolWindowSlot* s = frame->GetToolWindowSlot(type);

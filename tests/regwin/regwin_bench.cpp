@@ -4,10 +4,13 @@
 // baud, the open time against the line time of the bytes its exchanges put on the wire. For the
 // 7420 and 7440 PCI configuration windows: calls per open, field leave, Enter and editor, open time
 // per control against the Messaging Queue window, serial open time over PCI against the read-all
-// exchanges. Run it under Wine (it takes several minutes):
+// exchanges. For the 7460 Local Configuration and Chip Select windows: calls per open, per Apply
+// and per editor, open time per control against the IOP730 Messaging Queue window. Run it under
+// Wine (it takes several minutes):
 //   KELTRA_TEST_TIMEOUT=900 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@
 #include "C7440PciConfigDlg.h"
 #include "C7440RunTimeDlg.h"
 #include "C7440LocalConfigDlg.h"
+#include "C7460ChipSelectDlg.h"
+#include "C7460LocalConfigDlg.h"
+#include "C7460LocalTables.h"
 #include "CIop730MsgQueueDlg.h"
 #include "DmaTables.h"
 #include "RunTimeTables.h"
@@ -363,6 +369,80 @@ template <class Dlg> void PciConfigSerialBench(const char* name, const char* boa
     StopSerial(serial, monitor);
 }
 
+// --------------------------------------- 7460 Local Configuration and Chip Select windows
+
+HWND g_editorOwner = nullptr; // the window whose modal editor CancelOwnedModal cancels
+
+void CALLBACK CancelOwnedModal(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            if (!::IsWindowVisible(h) || ::GetWindow(h, GW_OWNER) != g_editorOwner) return TRUE;
+            *reinterpret_cast<HWND*>(lp) = h;
+            return FALSE;
+        },
+        LPARAM(&found));
+    if (!found) return;
+    ::KillTimer(nullptr, id);
+    ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// Calls per open, per Apply with nothing and with every register changed, per editor; open
+// time per control against the IOP730 Messaging Queue window's of the same run.
+template <class Dlg>
+void ApplyWindowBench(const char* name, const regwin::ApplyDesc& desc, int applyId, int refreshId,
+                      std::initializer_list<int> editorButtons) {
+    simlog::LoadBus("board iop730\n");
+    if (!theApp.ScanForDevices()) return;
+    int mqControls = 0, controls = 0;
+    const double mq = OpenTime<CIop730MsgQueueDlg>(kRuns, IDC_IMQ_REFRESH, &mqControls);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_FoundDevices.RemoveAll();
+    simlog::LoadBus("board 7460\n");
+    if (!theApp.ScanForDevices()) {
+        std::printf("%s: no simulated device\n", name);
+        return;
+    }
+    const double open = OpenTime<Dlg>(kRuns, refreshId, &controls);
+    simlog::Clear();
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    const Counts atOpen = RegisterCalls();
+    simlog::Clear();
+    Refresh(w, applyId); // nothing changed
+    const Counts unchanged = RegisterCalls();
+    for (int i = 0; i < desc.regCount; ++i) {
+        char text[16];
+        ::GetDlgItemTextA(w, int(desc.regs[i].edit), text, sizeof text);
+        std::snprintf(text, sizeof text, "%08lX", std::strtoul(text, nullptr, 16) ^ 0x100ul);
+        ::SetDlgItemTextA(w, int(desc.regs[i].edit), text);
+    }
+    simlog::Clear();
+    Refresh(w, applyId);
+    const Counts changed = RegisterCalls();
+    simlog::Clear();
+    for (int button : editorButtons) {
+        g_editorOwner = w;
+        ::SetTimer(nullptr, 0, 20, &CancelOwnedModal);
+        Refresh(w, button);
+    }
+    const Counts editors = RegisterCalls();
+    Close(w);
+    const double perControl = open / controls, mqPerControl = mq / mqControls;
+    std::printf("%-22s PCI  calls: open %d (read-all %d), Apply unchanged %d, Apply with %d "
+                "changed %d (= 2n: %s), %d editors %d  open-to-painted %.2f ms for %d controls = "
+                "%.3f ms/control; IOP730 Messaging Queue %.3f ms/control; ratio %.2f (goal <= "
+                "1.5)\n",
+                name, atOpen.calls, atOpen.readAlls, unchanged.calls, desc.regCount, changed.calls,
+                changed.calls == 2 * desc.regCount ? "yes" : "NO", int(editorButtons.size()),
+                editors.calls, open, controls, perControl, mqPerControl,
+                mqPerControl > 0 ? perControl / mqPerControl : 0.0);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+}
+
 // Calls of one check click (a write plus the refresh's read-alls) and of one kill focus.
 template <class Dlg> void ActionCalls(const char* name, const char* bus, int check, int edit) {
     simlog::LoadBus(bus);
@@ -422,6 +502,12 @@ int main() {
                               IDC_RT_REFRESH);
     ActionCalls<C7420DmaDlg>("7420 DMA", "board 7420\n", IDC_DMA_ENABLE1, IDC_DMA_R98);
     ActionCalls<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", IDC_RT_REFRESH, IDC_RT_R60);
+    ApplyWindowBench<C7460ChipSelectDlg>("7460 Chip Select", regwin::k7460ChipSelect, IDC_CS6_APPLY,
+                                         IDC_CS6_REFRESH, {});
+    ApplyWindowBench<C7460LocalConfigDlg>(
+        "7460 Local Config", regwin::k7460LocalConfig, IDC_L6_APPLY, IDC_L6_REFRESH,
+        {IDC_L6_D00, IDC_L6_D04, IDC_L6_D08, IDC_L6_D0C, IDC_L6_D28, IDC_L6_D2C, IDC_L6_D30,
+         IDC_L6_D34, IDC_L6_D38});
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
     SerialBench<C7420DmaDlg>("7420 DMA", "7420", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
