@@ -1,11 +1,22 @@
 #include "CEepromEditorDlg.h"
 
+#include "EepromSubEditors.h"
 #include "Keltra.h"
 #include "MainFrm.h"
 #include "resource.h"
 
 int eeprom::CAppEepromLink::EepromType() const {
     return int(theApp.m_CurrentDevice.m_nEepromType);
+}
+
+bool eeprom::CAppEepromLink::RevisionId(uint8_t* revision) const {
+    if (Mode() != MODE_PCI) return false;
+    U32 status = 0;
+    const U32 value = VekPciConfigRegisterRead(
+        theApp.m_CurrentDevice.m_dwBusNumber, theApp.m_CurrentDevice.m_dwSlotNumber, 0x08, &status);
+    if (status != ApiSuccess) return false;
+    *revision = uint8_t(value);
+    return true;
 }
 
 CEepromEditorDlg::CEepromEditorDlg(UINT idd, const eeprom::EepromEditorDesc& desc,
@@ -69,12 +80,30 @@ BOOL CEepromEditorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (id == d.saveButton) return OnSaveAs(), TRUE;
         if (id == d.writeButton) return WriteEeprom(), TRUE;
         if (id == d.moreButton && d.moreButton) return m_editor.ShowClockNote(), TRUE;
+        if (id == d.refreshButton && d.refreshButton) return m_editor.ReadEeprom(), TRUE;
+        if (const eeprom::EepromSubEditorRow* row = m_editor.SubEditorRow(id))
+            return OnSubEditor(*row), TRUE;
     }
     if (HIWORD(wParam) == BN_CLICKED || lParam == 0) {
         if (id == d.okButton && d.okButton) return OnOK(), TRUE;
         if (id == d.cancelButton) return OnCancel(), TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+void CEepromEditorDlg::ShowStartValues() {
+    if (m_bReadInCreate)
+        ShowValues();
+    else
+        m_editor.ReadEeprom();
+}
+
+void CEepromEditorDlg::OnSubEditor(const eeprom::EepromSubEditorRow& row) {
+    DWORD value = 0;
+    if (!m_editor.SubEditorValue(row, &value)) return;
+    DWORD result = value;
+    if (RunEepromSubEditor(row.editor, GetDlgItem(int(row.button)), value, &result) == IDOK)
+        m_editor.PutSubEditorValue(row, result);
 }
 
 void CEepromEditorDlg::OnShowEepromOffsets() {

@@ -17,6 +17,7 @@ public:
     int Mode() const override { return m_link.Mode(); }
     bool IsPciAccess() const override { return m_link.IsPciAccess(); }
     int EepromType() const override;
+    bool RevisionId(uint8_t* revision) const override;
 
 private:
     regwin::CAppDeviceLink m_link;
@@ -53,8 +54,11 @@ protected:
     void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override { delete this; }
-    // The values shown at opening (after the device buffer is read or zeroed).
-    virtual void ShowStartValues() { ShowValues(); }
+    // The values shown at opening: the device buffer read by Create (or zeroed), or, for the
+    // editors that read in the window, the read itself.
+    virtual void ShowStartValues();
+    // A "->" button: its field's value through the bit-field editor and back into the field.
+    void OnSubEditor(const eeprom::EepromSubEditorRow& row);
     BOOL Fail();
 
     regwin::CDialogPort m_port{this};

@@ -5,6 +5,7 @@
 
 #include "FileHelpers.h"
 #include "HotLinkCommand.h"
+#include "HotLinksDlg.h"
 #include "Keltra.h"
 #include "KeltraView.h"
 #include "MainFrm.h"
@@ -287,6 +288,6 @@ void CKeltraDoc::OnHotLinks() {
 }
 
 INT_PTR CKeltraDoc::ShowHotLinksDialog() {
-    // The Application Hot Links dialog comes with its own window; until then nothing changes.
-    return 0;
+    CHotLinksDlg dlg(this, AfxGetMainWnd());
+    return dlg.DoModal();
 }

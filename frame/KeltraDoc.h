@@ -29,7 +29,7 @@ public:
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnHotLinks();
     void RunHotLink(int index);
-    // The Application Hot Links dialog; 0 when nothing changed.
+    // The Application Hot Links dialog, modal: IDOK or IDCANCEL.
     INT_PTR ShowHotLinksDialog();
 
     // Starts a program: application path and the full command line. Tests replace it.

@@ -18,6 +18,8 @@
 #include "C7440RunTimeDlg.h"
 #include "C7460EepromDlg.h"
 #include "CIop730EepromDlg.h"
+#include "C7420EepromDlg.h"
+#include "C7440EepromDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "resource.h"
 
@@ -30,6 +32,11 @@
 
 #include "C7460ChipSelectDlg.h"
 #include "C7460LocalConfigDlg.h"
+#include "C7460PciConfigDlg.h"
+#include "C7460RuntimeDlg.h"
+#include "SelectPciDeviceDlg.h"
+#include "CMemoryDisplayDlg.h"
+#include "DownloadDlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,9 +57,13 @@ BOOL Open7420MsgQueue(CMainFrame* f, int) {
 }
 
 const ToolWindowRow kToolWindows[] = {
-    {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive, nullptr},
-    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive, nullptr},
-    {WT_MEMORY, ID_MEMORY, OpenKind::Register, nullptr},
+    {WT_SELECT_DEVICE, ID_SELECT_DEVICE, OpenKind::Exclusive,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pSelectPciDeviceDlg); }},
+    {WT_DOWNLOAD, ID_DOWNLOAD, OpenKind::Exclusive,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pDownloadDlg); }},
+    {WT_MEMORY, ID_MEMORY, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pMemoryDisplayDlg); },
+     CMemoryDisplayDlg::IDD},
     {WT_7420_PCI_CONFIG, ID_7420_PCI_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420PciConfigDlg); },
      C7420PciConfigDlg::IDD},
@@ -94,23 +105,27 @@ const ToolWindowRow kToolWindows[] = {
      CIop730RunTimeDlg::IDD},
     {WT_IOP730_CPU, ID_IOP730_CPU, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730CpuDlg); }, CIop730CpuDlg::IDD},
-    // The 7460 Local Configuration and Chip Select windows: a command takes the first row that
-    // names it.
     {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460LocalConfigDlg); },
      C7460LocalConfigDlg::IDD},
+    {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460PciConfigDlg); },
+     C7460PciConfigDlg::IDD},
     {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460ChipSelectDlg); },
      C7460ChipSelectDlg::IDD},
-    {WT_7460_LOCAL_CONFIG, ID_7460_LOCAL_CONFIG, OpenKind::Register, nullptr},
-    {WT_7460_PCI_CONFIG, ID_7460_PCI_CONFIG, OpenKind::Register, nullptr},
-    {WT_7460_CHIP_SELECT, ID_7460_CHIP_SELECT, OpenKind::Register, nullptr},
-    {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register, nullptr},
+    {WT_7460_RUN_TIME, ID_7460_RUN_TIME, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460RuntimeDlg); },
+     C7460RuntimeDlg::IDD},
     // The serial EEPROM editors, opened by "Serial Eeprom" and Edit Values.
     {WT_7460_EEPROM, 0, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7460EepromDlg); }},
     {WT_IOP730_EEPROM, 0, OpenKind::Register,
      [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_pIop730EepromDlg); }},
+    {WT_7420_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7420EepromDlg); }},
+    {WT_7440_EEPROM, 0, OpenKind::Register,
+     [](CMainFrame* f, int) { return OpenToolWindow(f, f->m_p7440EepromDlg); }},
 };
 
 ToolWindowOpener g_overrides[WT_LAST + 1] = {};

@@ -24,7 +24,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* defExt, const char* f
 
 INT_PTR CFileDialog::DoModal() {
     if (Hook()) {
-        kfw::FileDialogCall call{m_bOpen, m_nFlags, m_filter, m_path, m_nFilterIndex};
+        kfw::FileDialogCall call{m_bOpen, m_nFlags,       m_filter,
+                                 m_path,  m_nFilterIndex, m_strInitialDir.str()};
         INT_PTR r = Hook()(call);
         if (r == IDOK) {
             m_path = call.path;
@@ -42,6 +43,7 @@ INT_PTR CFileDialog::DoModal() {
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
     ofn.lpstrDefExt = m_defExt.empty() ? nullptr : m_defExt.c_str();
+    ofn.lpstrInitialDir = m_strInitialDir.IsEmpty() ? nullptr : m_strInitialDir.GetString();
     ofn.Flags = m_nFlags | OFN_EXPLORER;
     BOOL ok = m_bOpen ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
     if (!ok) return IDCANCEL;

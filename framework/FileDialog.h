@@ -22,6 +22,8 @@ public:
     DWORD m_nFlags;
     // The filter selected, 1 = the first pair; read after the dialog closed.
     int m_nFilterIndex = 1;
+    // The folder the dialog starts in (empty: the system's choice).
+    CString m_strInitialDir;
 
 private:
     std::string m_defExt, m_path;
@@ -36,6 +38,7 @@ struct FileDialogCall {
     const char* filter;
     std::string path;    // the answer
     int filterIndex = 1; // the answer
+    std::string initialDir;
 };
 using FileDialogHook = std::function<INT_PTR(FileDialogCall&)>;
 // Installs a hook (or removes it with an empty function); returns the previous one.

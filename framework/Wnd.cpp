@@ -262,6 +262,10 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     return DispatchMap(WM_NOTIFY, nm->code, UINT(nm->idFrom), 0, lParam, pResult);
 }
 
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_COMMAND:
@@ -271,6 +275,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         }
         return FALSE;
     case WM_NOTIFY: return OnNotify(wParam, lParam, pResult);
+    case WM_DRAWITEM: {
+        const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        CWnd* child = wParam && dis ? FromHandlePermanent(dis->hwndItem) : nullptr;
+        if (child && child != this && child->OnChildNotify(message, wParam, lParam, pResult))
+            return TRUE;
+        return DispatchMap(message, 0, 0, wParam, lParam, pResult);
+    }
     default: return DispatchMap(message, 0, 0, wParam, lParam, pResult);
     }
 }

@@ -82,6 +82,9 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A message the parent got about this control (WM_DRAWITEM), handed back to the control
+    // first; TRUE = handled there.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Called after the last message; windows that own themselves delete themselves here.
     virtual void PostNcDestroy() {}
 

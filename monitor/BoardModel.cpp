@@ -97,6 +97,10 @@ Board::Board(const BoardLayout& layout) : layout_(layout), ram_(0x00) {
     chip_->PowerOnReset();
     for (const auto& r : chip_->Local().Regions())
         if (r.kind == RegionKind::Flash) flash_ = &r;
+    if (flash_ && layout.hasFlashChip && flash_->size == keltra::sim::FlashChip::kSize) {
+        flashChip_ = std::make_unique<keltra::sim::FlashChip>(layout.flashChip);
+        chip_->Local().SetFlashHook(flashChip_.get());
+    }
     ResetCpu();
 }
 
@@ -146,8 +150,11 @@ const LocalRegion* Board::Region(uint64_t address) const {
 }
 
 uint8_t Board::ReadByte(uint64_t address) const {
-    if (const LocalRegion* r = Region(address))
-        return r->data[static_cast<uint32_t>(address) - r->base];
+    if (const LocalRegion* r = Region(address)) {
+        const uint32_t offset = static_cast<uint32_t>(address) - r->base;
+        if (r == flash_ && flashChip_) return flashChip_->Read(offset);
+        return r->data[offset];
+    }
     return ram_.Read(address);
 }
 
@@ -219,6 +226,10 @@ std::vector<uint8_t> Board::ReadBytes(uint64_t address, size_t count) const {
 void Board::ProgramFlash(uint64_t offset, const uint8_t* data, size_t count) {
     if (!flash_ || offset >= flash_->size) return;
     count = std::min<uint64_t>(count, flash_->size - offset);
+    if (flashChip_) {
+        flashChip_->ProgramAsBoard(static_cast<uint32_t>(offset), data, count);
+        return;
+    }
     chip_->Local().Write(flash_->base + static_cast<uint32_t>(offset), data, count);
 }
 

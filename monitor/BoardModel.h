@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Chip.h"
+#include "FlashChip.h"
 
 namespace keltra::monitor {
 
@@ -45,6 +46,9 @@ struct BoardLayout {
     uint64_t registerBase = 0;
     uint32_t flashBase = 0;
     uint32_t flashSize = 0x80000;
+    // The JEDEC chip of a 512 KB FLASH (absent: the FLASH region's bytes as they are).
+    bool hasFlashChip = false;
+    keltra::sim::FlashChipKind flashChip = keltra::sim::FlashChipKind::At49lv040;
     uint32_t eepromType = keltra::sim::kEeprom93CS56;
     bool bigEndian = false;
 };
@@ -98,6 +102,7 @@ private:
     BoardLayout layout_;
     std::unique_ptr<keltra::sim::Chip> chip_;
     const keltra::sim::LocalRegion* flash_ = nullptr;
+    std::unique_ptr<keltra::sim::FlashChip> flashChip_;
     SparseMemory ram_;
 };
 

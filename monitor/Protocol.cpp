@@ -141,6 +141,19 @@ BoardLayout LayoutFor(BoardKind kind, const Identity& id, bool bigEndian) {
     l.registerBase = id.RegisterBase();
     l.flashBase = id.flashBase;
     l.flashSize = FlashKeywordSize(id.flashKeyword);
+    // The monitor's FLASH keywords name the JEDEC part the board carries.
+    const struct {
+        const char* keyword;
+        keltra::sim::FlashChipKind kind;
+    } parts[] = {{"AM29F40", keltra::sim::FlashChipKind::Am29f040},
+                 {"AM29LV040B", keltra::sim::FlashChipKind::Am29lv040b},
+                 {"AT49LV040", keltra::sim::FlashChipKind::At49lv040}};
+    for (const auto& p : parts) {
+        if (id.flashKeyword == p.keyword) {
+            l.hasFlashChip = true;
+            l.flashChip = p.kind;
+        }
+    }
     l.bigEndian = bigEndian;
     int type = EepromTypeForKeyword(id.eepromKeyword);
     if (type < 0) type = kind == BoardKind::Vek7420 ? 0 : kind == BoardKind::Vek7440 ? 1 : 2;

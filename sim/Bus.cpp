@@ -202,6 +202,19 @@ BusParseResult ParseBusText(std::string_view text) {
                     if (!ParseHex(value, 0x1000000, v) || v == 0)
                         return fail(lineNo, "flashsize must be 1 to 1000000 (hex)");
                     b.desc.flashSize = v;
+                } else if (IEquals(key, "flashchip")) {
+                    if (!ParseFlashChipKind(value, b.desc.flashChip))
+                        return fail(lineNo, "flashchip must be am29f040, am29lv040b, at49lv040 "
+                                            "or absent");
+                    b.desc.hasFlashChip = true;
+                } else if (IEquals(key, "flashbyteus") || IEquals(key, "flashsectorus") ||
+                           IEquals(key, "flashchipus")) {
+                    if (!ParseNumber(value, 100000000, v))
+                        return fail(lineNo, std::string(key) + " must be 0-100000000 (us)");
+                    FlashTiming& t = b.desc.flashTiming;
+                    (IEquals(key, "flashbyteus")     ? t.byteUs
+                     : IEquals(key, "flashsectorus") ? t.sectorUs
+                                                     : t.chipUs) = v;
                 } else {
                     return fail(lineNo, "unknown key \"" + std::string(key) + "\"");
                 }
@@ -288,14 +301,34 @@ std::string FormatBus(const std::vector<BoardDesc>& boards) {
     return out;
 }
 
+FlashChipKind DefaultFlashChip(uint32_t deviceId) {
+    return deviceId == 0x0B02 || deviceId == 0x0B03 ? FlashChipKind::Am29f040
+                                                    : FlashChipKind::At49lv040;
+}
+
+uint32_t DefaultFlashBase(ChipKind kind, uint32_t deviceId) {
+    if ((kind == ChipKind::Pci7420 || kind == ChipKind::Pci7440) &&
+        (deviceId == 0x0B03 || deviceId == 0x0B04 || deviceId == 0x0B09))
+        return 0xFFF00000;
+    return Chip::kUseDefault;
+}
+
 std::unique_ptr<Board> BuildBoard(const BoardDesc& desc, RegionAllocator& allocator,
                                   const std::string& stateFolder) {
     auto board = std::make_unique<Board>();
     board->desc = desc;
+    const uint32_t flashBase = desc.flashBase == Chip::kUseDefault
+                                   ? DefaultFlashBase(desc.kind, desc.deviceId)
+                                   : desc.flashBase;
     board->chip = std::make_unique<Chip>(desc.kind, static_cast<uint16_t>(desc.deviceId),
                                          static_cast<uint16_t>(desc.vendorId), desc.eepromType,
-                                         allocator, desc.flashBase, desc.flashSize);
+                                         allocator, flashBase, desc.flashSize);
     Chip& chip = *board->chip;
+    if (chip.Local().ByName("flash")) {
+        board->flash = std::make_unique<FlashChip>(
+            desc.hasFlashChip ? desc.flashChip : DefaultFlashChip(desc.deviceId), desc.flashTiming);
+        chip.Local().SetFlashHook(board->flash.get());
+    }
     chip.StoreRegistersToEeprom();
     std::vector<uint8_t> image = chip.GetEeprom().Bytes();
     if (desc.eraseEeprom) std::fill(image.begin(), image.end(), 0xFF);
@@ -311,6 +344,7 @@ std::unique_ptr<Board> BuildBoard(const BoardDesc& desc, RegionAllocator& alloca
     if (chip.MailboxCount() > 0) {
         board->firmware = std::make_unique<IopFirmware>(chip, DefaultFlashDevice(desc.deviceId));
         IopFirmware* fw = board->firmware.get();
+        fw->SetFlashChip(board->flash.get());
         chip.SetCpuReleaseListener([fw] { fw->OnResetReleased(); });
     }
     return board;

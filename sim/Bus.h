@@ -3,6 +3,8 @@
 // Bus file (text, one statement per line, '#' starts a comment):
 //   board <kind> [device=<hex>] [vendor=<hex>] [bus=<n>] [slot=<n>] [location=<text>]
 //         [eeprom=<type>] [flash=<hex>|none] [flashsize=<hex>]
+//         [flashchip=am29f040|am29lv040b|at49lv040|absent]
+//         [flashbyteus=<n>] [flashsectorus=<n>] [flashchipus=<n>]   (busy times, decimal us)
 //   eeprom <byte offset> <word> [<word> ...]     (16-bit hex words, EEPROM address order)
 //   eeprom32 <byte offset> <value> [<value> ...] (32-bit hex values, high half first)
 //   erase                                        (the board's EEPROM starts blank)
@@ -15,6 +17,7 @@
 #pragma once
 
 #include "Chip.h"
+#include "FlashChip.h"
 #include "IopFirmware.h"
 
 #include <memory>
@@ -34,10 +37,20 @@ struct BoardDesc {
     uint32_t eepromType = kEepromNone;
     uint32_t flashBase = Chip::kUseDefault;
     uint32_t flashSize = kDefaultFlashSize;
+    // The JEDEC chip in the FLASH region; without hasFlashChip the one the board's device ID
+    // carries (DefaultFlashChip).
+    FlashChipKind flashChip = FlashChipKind::At49lv040;
+    bool hasFlashChip = false;
+    FlashTiming flashTiming;
     bool eraseEeprom = false;
     // (byte offset, word) laid over the default EEPROM image.
     std::vector<std::pair<uint32_t, uint16_t>> eepromWords;
 };
+
+// The FLASH part and base of a board by its device ID: 0B02h, 0B03h Am29F040, others
+// AT49LV040; the FLASH at FFF00000h on 0B03h, 0B04h and 0B09h, else the kind's base.
+FlashChipKind DefaultFlashChip(uint32_t deviceId);
+uint32_t DefaultFlashBase(ChipKind kind, uint32_t deviceId);
 
 // The default bus: IOP730 TVB, PCI 7440 TVB-860, PCI 7420 TVB-401B, PCI 7460 TVB.
 std::vector<BoardDesc> DefaultBus();
@@ -63,6 +76,8 @@ struct Board {
     // The monitor program on boards with mailboxes (nullptr otherwise); the chip's CPU
     // release starts it.
     std::unique_ptr<IopFirmware> firmware;
+    // The FLASH chip behind the chip's FLASH region (nullptr without one).
+    std::unique_ptr<FlashChip> flash;
 };
 
 // Builds a board: default EEPROM image from its registers, the board line's EEPROM values, the

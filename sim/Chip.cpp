@@ -64,6 +64,7 @@ uint32_t Chip::ReadRegister(uint32_t pciOffset) const {
     if (!RegisterDesc(pciOffset)) return 0;
     uint32_t v = regs_[pciOffset / 4];
     if (HasBridgeDma() && pciOffset == kBridgeIntCtrlStatus) v = InterruptStatus(v);
+    if (IsIopInterruptStatus(pciOffset)) v = IopInterruptStatus(pciOffset, v);
     if (pciOffset == layout_->controlOffset) {
         v &= ~kControlPresentBit;
         if (eeprom_.Present()) v |= kControlPresentBit;

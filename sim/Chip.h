@@ -76,6 +76,10 @@ public:
     void ClearPciToLocalDoorbell(uint32_t bits);
     void RingLocalToPciDoorbell(uint32_t bits);
     uint32_t LocalToPciDoorbell() const;
+    // IOP730 interrupt status (1B0h, 1B8h): the chip's logic sets (on) or drops status bits
+    // that no PCI write changes, as their events do. False (nothing changed) on another
+    // register or chip, or for a bit that is writable, derived (bit 11) or not a status.
+    bool SetInterruptStatus(uint32_t pciOffset, uint32_t bits, bool on);
 
     // Serial EEPROM.
     const Eeprom& GetEeprom() const { return eeprom_; }
@@ -141,6 +145,9 @@ private:
     // FFh, writes there are dropped).
     void MoveBusBytes(uint32_t local, uint32_t pci, uint32_t count, bool toPci);
     uint32_t InterruptStatus(uint32_t stored) const;
+    // IOP730 1B0h/1B8h (IopInterrupts.cpp): bit 11 follows the doorbells.
+    bool IsIopInterruptStatus(uint32_t pciOffset) const;
+    uint32_t IopInterruptStatus(uint32_t pciOffset, uint32_t stored) const;
     // IOP730 DMA (IopDma.cpp): the channel whose command/status register is at the offset.
     int IopDmaChannel(uint32_t pciOffset) const;
     void WriteIopDmaCommand(int channel, uint32_t value, uint32_t byteMask);

@@ -161,6 +161,25 @@ void FlashChip::Write(uint32_t offset, uint8_t value) {
     }
 }
 
+bool FlashChip::ProgramAsBoard(uint32_t offset, const uint8_t* data, size_t count) {
+    if (kind_ == FlashChipKind::Absent || Busy() || offset > kSize || count > kSize - offset)
+        return false;
+    if (failNext_) {
+        failNext_ = false;
+        return false;
+    }
+    state_ = State::ReadArray;
+    autoselect_ = false;
+    if (count == 0) return true;
+    const uint32_t first = offset / kSectorSize;
+    const uint32_t last = static_cast<uint32_t>((offset + count - 1) / kSectorSize);
+    std::fill(array_.begin() + first * kSectorSize, array_.begin() + (last + 1) * kSectorSize,
+              uint8_t(0xFF));
+    for (size_t i = 0; i < count; ++i)
+        array_[offset + i] &= data[i];
+    return true;
+}
+
 bool FlashChip::OnFlashWrite(uint32_t regionOffset, const uint8_t* data, size_t count) {
     for (size_t i = 0; i < count; ++i)
         Write(regionOffset + static_cast<uint32_t>(i), data[i]);

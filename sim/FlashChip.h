@@ -53,6 +53,11 @@ public:
     // A busy operation never ends (until a reset command).
     void SetStuckBusy(bool stuck) { stuck_ = stuck; }
 
+    // What the board's own program does to store bytes: erases the 64 KB sectors they touch
+    // and programs them, at once. False (nothing changes) when absent, busy, out of range or
+    // after an injected failure.
+    bool ProgramAsBoard(uint32_t offset, const uint8_t* data, size_t count);
+
     // FlashHook: the chip behind a FLASH region of local memory.
     bool OnFlashWrite(uint32_t regionOffset, const uint8_t* data, size_t count) override;
     bool OnFlashRead(uint32_t regionOffset, uint8_t* data, size_t count) override;

@@ -1,6 +1,7 @@
 #include "IopFirmware.h"
 
 #include "Chip.h"
+#include "FlashChip.h"
 
 #include <vector>
 
@@ -80,7 +81,9 @@ void IopFirmware::RunJob(uint32_t code) {
         bool ok;
         if (code == IOP_DOORBELL_FLASH_PROGRAM) {
             ok = chip_.Local().Read(kBufferAddress, bytes.data(), bytes.size()) &&
-                 chip_.Local().Write(flash->base + job_.offset, bytes.data(), bytes.size());
+                 (flashChip_
+                      ? flashChip_->ProgramAsBoard(job_.offset, bytes.data(), bytes.size())
+                      : chip_.Local().Write(flash->base + job_.offset, bytes.data(), bytes.size()));
         } else {
             ok = chip_.Local().Read(flash->base + job_.offset, bytes.data(), bytes.size()) &&
                  chip_.Local().Write(kBufferAddress, bytes.data(), bytes.size());

@@ -19,6 +19,7 @@
 namespace keltra::sim {
 
 class Chip;
+class FlashChip;
 
 // The program's FLASH device numbers (as mailbox 7 carries them).
 enum FlashDeviceNumber : uint32_t {
@@ -63,6 +64,8 @@ public:
     const IopFlashJob& LastJob() const { return job_; }
     uint32_t FlashDevice() const { return flashDevice_; }
     void SetFlashDevice(uint32_t device) { flashDevice_ = device; }
+    // The JEDEC chip the program writes through (none: the FLASH region's bytes).
+    void SetFlashChip(FlashChip* flash) { flashChip_ = flash; }
     // Clears the start and job reports.
     void ClearReports();
 
@@ -71,6 +74,7 @@ private:
     void RunJob(uint32_t code);
 
     Chip& chip_;
+    FlashChip* flashChip_ = nullptr;
     uint32_t flashDevice_;
     IopFirmwareKnobs knobs_;
     State state_ = State::Running;

@@ -28,4 +28,8 @@ keltra::sim::RegionAllocator& LowMemoryAllocator() {
     return allocator;
 }
 
+uintptr_t WindowOf(const uint8_t* memory) {
+    return reinterpret_cast<uintptr_t>(memory);
+}
+
 } // namespace keltra::vekapi

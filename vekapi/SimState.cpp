@@ -3,6 +3,7 @@
 #include "VekSim.h"
 
 #include "LowMemory.h"
+#include "TrapWindows.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,10 +16,14 @@ namespace {
 
 constexpr size_t kLogLines = 20000;
 
+} // namespace
+
 Sim& TheSim() {
     static Sim* sim = new Sim; // never destroyed: calls may come during process exit
     return *sim;
 }
+
+namespace {
 
 void AddLine(Sim& s, const char* line) {
     s.log.emplace_back(line);
@@ -66,6 +71,7 @@ void Log(Sim& s, const char* format, ...) {
 }
 
 void InstallBus(Sim& s, const std::vector<BoardDesc>& descs, const std::string& stateFolder) {
+    ForgetWindows();
     s.handles.clear();
     s.bus.clear();
     s.removed.clear();
@@ -81,6 +87,7 @@ void InstallBus(Sim& s, const std::vector<BoardDesc>& descs, const std::string& 
         s.bus.push_back(std::move(board));
     }
     s.loaded = true;
+    SyncWindows(s);
 }
 
 void ReportBusError(Sim& s, const std::string& error) {
@@ -135,6 +142,10 @@ Locked::Locked(bool ready) : sim(TheSim()), guard_(sim.lock) {
 ApiCall::ApiCall(const char* call, const char* logName, U32 initialStatus)
     : status(initialStatus), logName_(logName ? logName : call) {
     injected = TakeInjection(sim, call, status);
+}
+
+ApiCall::~ApiCall() {
+    SyncWindows(sim);
 }
 
 U32 ApiCall::Finish() {

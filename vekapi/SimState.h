@@ -46,6 +46,9 @@ struct Sim {
     keltra::sim::HostMemory host; // what the boards' DMA channels reach over PCI
 };
 
+// The one library state (never destroyed).
+Sim& TheSim();
+
 // A call name without its "Vek" prefix.
 std::string CallName(const char* call);
 void Log(Sim& s, const char* format, ...);
@@ -75,6 +78,8 @@ public:
     // `call` names the injection; `logName` (default: the same) starts the log line.
     explicit ApiCall(const char* call, const char* logName = nullptr,
                      U32 initialStatus = ApiSuccess);
+    // The windows follow the registers the call may have changed.
+    ~ApiCall();
     U32 status;
     bool injected;
     // Logs the line and answers the status.

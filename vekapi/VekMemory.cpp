@@ -103,7 +103,7 @@ VEKAPI U32 VEKAPI_CALL VekPciBaseAddressesGet(VEK_HANDLE handle,
     if (b && call.status == ApiSuccess) {
         for (int i = 0; i < VEK_BASE_ADDRESS_COUNT; ++i) {
             keltra::sim::LocalRegion* r = b->chip->BarRegion(i);
-            uintptr_t p = r ? reinterpret_cast<uintptr_t>(r->data) : 0;
+            uintptr_t p = r ? WindowOf(r->data) : 0;
             addresses[i] =
                 p && p + r->size <= 0x100000000ull ? static_cast<U32>(p) : VEK_NOT_MAPPED;
         }
@@ -120,7 +120,7 @@ VEKAPI U32 VEKAPI_CALL VekPciCommonBufferGet(VEK_HANDLE handle, VEK_COMMON_BUFFE
         if (st == ApiSuccess && !buffer) st = ApiNullParam;
         if (st == ApiSuccess && !s.commonBuffer)
             s.commonBuffer = LowMemoryAllocator().Allocate(kCommonBufferSize);
-        uintptr_t p = reinterpret_cast<uintptr_t>(s.commonBuffer);
+        uintptr_t p = WindowOf(s.commonBuffer);
         if (st == ApiSuccess && (!p || p + kCommonBufferSize > 0x100000000ull)) st = ApiNoResources;
         if (st == ApiSuccess) {
             buffer->VirtualAddress = static_cast<U32>(p);

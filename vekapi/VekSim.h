@@ -69,6 +69,12 @@ VEKAPI U32 VEKAPI_CALL VekSimLocalDoorbellTake(U32 bus, U32 slot, U32* bits);
  * given (ApiInvalidRegister otherwise, nothing set). The log gets "Note status <off> <bits>
  * latched". */
 VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U32 bits);
+/* IOP730 interrupt status (1B0h, 1B8h): the chip's logic raises (set != 0) or drops status bits
+ * no PCI write changes, as their events do (1B0h bits 8-10, 12, 13, 16-19; 1B8h bits 1, 2, 4,
+ * 5, 8-10, 12, 24-31). Bit 11 follows the doorbells and is not given here. ApiInvalidRegister
+ * for another register or bit (nothing changed), ApiUnsupported on another chip. The log gets
+ * "Note interrupt status <off> <bits> raised|dropped". */
+VEKAPI U32 VEKAPI_CALL VekSimInterruptStatus(U32 bus, U32 slot, U32 offset, U32 bits, U32 set);
 
 /* 7420/7440 DMA: hold != 0 keeps the channel running after its start (else a transfer ends at
  * once); 0 lets it finish. The host memory is the PCI side the channels move data to and from
@@ -89,6 +95,16 @@ typedef struct {
     U32 jobOffset, jobSize, jobDevice, jobStatus;
 } VEK_SIM_IOP_REPORT;
 VEKAPI U32 VEKAPI_CALL VekSimIopGetReport(U32 bus, U32 slot, VEK_SIM_IOP_REPORT* report);
+
+/* The board's JEDEC FLASH chip (boards with a FLASH region). Knobs: "fail" (the next
+ * operation fails: busy with DQ5 until a reset command), "stuck" (non-zero: busy operations
+ * never end). VekSimFlashArray reads or writes the stored bytes as they are (no commands):
+ * write != 0 stores `count` bytes from buffer at offset, else copies them into buffer.
+ * ApiUnsupported without a chip, ApiInvalidIndex for an unknown knob, ApiInvalidSize past the
+ * chip's end. */
+VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 value);
+VEKAPI U32 VEKAPI_CALL VekSimFlashArray(U32 bus, U32 slot, U32 write, U32 offset, void* buffer,
+                                        U32 count);
 
 #ifdef __cplusplus
 }

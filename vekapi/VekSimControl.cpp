@@ -2,6 +2,10 @@
 #include "SimState.h"
 #include "VekSim.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace keltra::vekapi;
 
 namespace {
@@ -154,6 +158,39 @@ VEKAPI U32 VEKAPI_CALL VekSimIopSet(U32 bus, U32 slot, const char* knob, U32 val
     return ApiSuccess;
 }
 
+VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 value) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->flash) return ApiUnsupported;
+    if (!knob) return ApiNullParam;
+    const std::string name = knob;
+    if (name == "fail")
+        b->flash->InjectFailure();
+    else if (name == "stuck")
+        b->flash->SetStuckBusy(value != 0);
+    else
+        return ApiInvalidIndex;
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimFlashArray(U32 bus, U32 slot, U32 write, U32 offset, void* buffer,
+                                        U32 count) {
+    Locked call;
+    Board* b = BoardAt(call.sim, bus, slot);
+    if (!b) return ApiNoDevice;
+    if (!b->flash) return ApiUnsupported;
+    if (!buffer) return ApiNullParam;
+    std::vector<uint8_t>& a = b->flash->Array();
+    if (offset > a.size() || count > a.size() - offset) return ApiInvalidSize;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    if (write)
+        std::copy(bytes, bytes + count, a.begin() + offset);
+    else
+        std::copy(a.begin() + offset, a.begin() + offset + count, bytes);
+    return ApiSuccess;
+}
+
 VEKAPI U32 VEKAPI_CALL VekSimIopGetReport(U32 bus, U32 slot, VEK_SIM_IOP_REPORT* report) {
     Locked call;
     Board* b = BoardAt(call.sim, bus, slot);
@@ -201,6 +238,17 @@ VEKAPI U32 VEKAPI_CALL VekSimLatchConfigStatus(U32 bus, U32 slot, U32 offset, U3
     if (!keltra::sim::Chip::IsConfigOffset(offset)) return ApiInvalidRegister;
     if (!b->chip->LatchConfigStatus(offset, bits)) return ApiInvalidRegister;
     Log(call.sim, "Note status %X %08X latched", offset, bits);
+    return ApiSuccess;
+}
+
+VEKAPI U32 VEKAPI_CALL VekSimInterruptStatus(U32 bus, U32 slot, U32 offset, U32 bits, U32 set) {
+    Locked call;
+    Board* b = nullptr;
+    U32 st = LocalSide(call.sim, bus, slot, b);
+    if (st != ApiSuccess) return st;
+    if (b->chip->Kind() != keltra::sim::ChipKind::Iop730) return ApiUnsupported;
+    if (!b->chip->SetInterruptStatus(offset, bits, set != 0)) return ApiInvalidRegister;
+    Log(call.sim, "Note interrupt status %X %08X %s", offset, bits, set ? "raised" : "dropped");
     return ApiSuccess;
 }
 

@@ -104,14 +104,71 @@ const EepromField* EepromEditor::Field(UINT edit) const {
     return nullptr;
 }
 
+bool EepromEditor::WordOrder() const {
+    return m_desc.chip == kEepromChip7420 || m_desc.chip == kEepromChip7440;
+}
+
+uint16_t EepromEditor::Word(int offset) const {
+    return uint16_t(m_working[offset] | m_working[offset + 1] << 8);
+}
+
+void EepromEditor::SetWord(int offset, uint16_t w) {
+    m_working[offset] = uint8_t(w);
+    m_working[offset + 1] = uint8_t(w >> 8);
+}
+
 uint32_t EepromEditor::Value(int offset) const {
+    if (WordOrder()) return uint32_t(Word(offset)) << 16 | Word(offset + 2);
     uint32_t v;
     EepromBytesToValues(m_working + offset, &v, 1);
     return v;
 }
 
 void EepromEditor::SetValue(int offset, uint32_t v) {
+    if (WordOrder()) {
+        SetWord(offset, uint16_t(v >> 16));
+        SetWord(offset + 2, uint16_t(v));
+        return;
+    }
     EepromValuesToBytes(&v, m_working + offset, 1);
+}
+
+uint32_t EepromEditor::FieldValue(const EepromField& f) const {
+    switch (f.part) {
+    case FieldPart::Value: return Value(f.offset);
+    case FieldPart::HiHalf: return Value(f.offset) >> 16;
+    case FieldPart::LoHalf: return Value(f.offset) & 0xFFFF;
+    case FieldPart::Word: return Word(f.offset);
+    case FieldPart::WordHi: return Word(f.offset) >> 8;
+    case FieldPart::WordLo: return Word(f.offset) & 0xFF;
+    case FieldPart::ClassCode: return uint32_t(Word(f.offset)) << 8 | Word(f.offset + 2) >> 8;
+    }
+    return 0;
+}
+
+void EepromEditor::ClearField(const EepromField& f) {
+    switch (f.part) {
+    case FieldPart::Word:
+    case FieldPart::WordHi:
+    case FieldPart::WordLo: SetWord(f.offset, 0); break;
+    default: SetValue(f.offset, 0); break;
+    }
+}
+
+// ORs the field's bits of an edit's value into the image.
+void EepromEditor::AddField(const EepromField& f, uint32_t v) {
+    switch (f.part) {
+    case FieldPart::Value: SetValue(f.offset, Value(f.offset) | v); break;
+    case FieldPart::HiHalf: SetValue(f.offset, Value(f.offset) | (v & 0xFFFF) << 16); break;
+    case FieldPart::LoHalf: SetValue(f.offset, Value(f.offset) | (v & 0xFFFF)); break;
+    case FieldPart::Word: SetWord(f.offset, uint16_t(Word(f.offset) | v)); break;
+    case FieldPart::WordHi: SetWord(f.offset, uint16_t(Word(f.offset) | (v & 0xFF) << 8)); break;
+    case FieldPart::WordLo: SetWord(f.offset, uint16_t(Word(f.offset) | (v & 0xFF))); break;
+    case FieldPart::ClassCode:
+        SetWord(f.offset, uint16_t(Word(f.offset) | v >> 8));
+        SetWord(f.offset + 2, uint16_t(Word(f.offset + 2) | (v & 0xFF) << 8));
+        break;
+    }
 }
 
 void EepromEditor::LimitEdits() {
@@ -134,6 +191,59 @@ bool EepromEditor::ReadDevice() {
     return true;
 }
 
+std::string ReadEepromRevisionText(uint8_t revision) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "ERROR: Unable to read EEPROM.\n\nThe PCI Revision ID register informs the "
+                  "software of the\n7440 revision.  This should be 0xA for Rev AA and 0xB for Rev "
+                  "AB.The current value of the Revision ID is 0x%02X.  If possible, pleaseprogram "
+                  "the default value to match the 7440 chip revision.",
+                  unsigned(revision));
+    return text;
+}
+
+std::string EepromEditor::ReadFailureText() const {
+    uint8_t revision = 0;
+    // Only a PCI device's own answer names the chip: over the serial link the record's bus and
+    // slot belong to another device.
+    if (m_desc.readFailure != ReadFailure::ByRevision7440 || m_link.Mode() != kEepromModePci ||
+        !m_link.RevisionId(&revision))
+        return kReadEepromError;
+    if (revision == 0x0A) return kReadEepromRevAaError;
+    if (revision == 0x0B) return kReadEepromError;
+    return ReadEepromRevisionText(revision);
+}
+
+bool EepromEditor::ReadEeprom() {
+    if (m_link.Mode() != kEepromModeNone && !ReadDevice()) {
+        m_port.Message(ReadFailureText().c_str(), regwin::kMbOk);
+        return false;
+    }
+    ShowValues();
+    return true;
+}
+
+const EepromSubEditorRow* EepromEditor::SubEditorRow(UINT button) const {
+    for (int i = 0; i < m_desc.subEditorCount; ++i)
+        if (m_desc.subEditors[i].button == button) return &m_desc.subEditors[i];
+    return nullptr;
+}
+
+bool EepromEditor::SubEditorValue(const EepromSubEditorRow& row, DWORD* value) {
+    if (!IsHexValid(row.edit)) {
+        m_port.Message(regwin::kNonHexMessage, regwin::kMbOk);
+        m_port.Focus(row.edit, false);
+        return false;
+    }
+    *value = 0;
+    regwin::HexPrefixValue(m_port.GetText(row.edit), value);
+    return true;
+}
+
+void EepromEditor::PutSubEditorValue(const EepromSubEditorRow& row, DWORD value) {
+    m_port.SetText(row.edit, regwin::FormatHex(value, 8));
+}
+
 void EepromEditor::ShowValues() {
     std::memcpy(m_working, m_device, Size());
     ApplyEepromStep(m_desc.chip, m_link.Mode(), EepromStep::AfterDeviceRead, m_working, Size());
@@ -143,10 +253,7 @@ void EepromEditor::ShowValues() {
 void EepromEditor::ShowWorking() {
     for (int i = 0; i < m_desc.fieldCount; ++i) {
         const EepromField& f = m_desc.fields[i];
-        uint32_t v = Value(f.offset);
-        if (f.part == FieldPart::HiHalf) v >>= 16;
-        if (f.part != FieldPart::Value) v &= 0xFFFF;
-        m_port.SetText(f.edit, regwin::FormatHex(v, f.width));
+        m_port.SetText(f.edit, regwin::FormatHex(FieldValue(f), f.width));
     }
     if (!m_desc.clockEdit) return;
     const uint32_t clock = Value(kIop730ClockOffset);
@@ -161,15 +268,11 @@ void EepromEditor::ShowWorking() {
 void EepromEditor::CollectValues() {
     // Every value an edit shows is built from its edits alone: bits no edit shows are 0.
     for (int i = 0; i < m_desc.fieldCount; ++i)
-        SetValue(m_desc.fields[i].offset, 0);
+        ClearField(m_desc.fields[i]);
     for (int i = 0; i < m_desc.fieldCount; ++i) {
-        const EepromField& f = m_desc.fields[i];
         DWORD v = 0;
-        regwin::HexPrefixValue(m_port.GetText(f.edit), &v);
-        uint32_t bits = v;
-        if (f.part == FieldPart::HiHalf) bits = (v & 0xFFFF) << 16;
-        if (f.part == FieldPart::LoHalf) bits = v & 0xFFFF;
-        SetValue(f.offset, Value(f.offset) | bits);
+        regwin::HexPrefixValue(m_port.GetText(m_desc.fields[i].edit), &v);
+        AddField(m_desc.fields[i], v);
     }
     if (m_desc.clockEdit) {
         uint32_t kHz = 0;

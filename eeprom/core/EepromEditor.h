@@ -16,6 +16,35 @@ enum class FieldPart : uint8_t {
     Value,  // the 32-bit value at the offset
     HiHalf, // bits 31-16 of the value at the offset
     LoHalf, // bits 15-0 of the value at the offset
+    // The 7420 and 7440 (working image in EEPROM word order):
+    Word,      // the 16-bit word at the offset
+    WordHi,    // the high byte of the word at the offset
+    WordLo,    // the low byte of the word at the offset
+    ClassCode, // the word at the offset shifted left 8, or the high byte of the next word
+};
+
+// The value-only bit-field editors the "->" buttons open.
+enum class SubEditor : uint8_t {
+    ModeArb7420,
+    ModeArb7440,
+    EndianDesc,
+    EndianMisc7440,
+    Region0Desc,
+    Region1Desc,
+    DmRemap,
+    DmConfig,
+};
+
+struct EepromSubEditorRow {
+    UINT button;
+    UINT edit; // the field the editor takes its value from and puts it back into
+    SubEditor editor;
+};
+
+// What a failed device read reports (the 7420 and 7440; the others open nothing).
+enum class ReadFailure : uint8_t {
+    Plain,         // "ERROR: Unable to read EEPROM."
+    ByRevision7440 // by the PCI Revision ID, when the bus answers
 };
 
 struct EepromField {
@@ -46,6 +75,11 @@ struct EepromEditorDesc {
     bool offlineNote;
     // The IOP730's clock frequency at offset 100h (0: none) and its "&More >>" button.
     UINT clockEdit, clockStatic, moreButton;
+    // The 7420 and 7440: "&Refresh", the "->" buttons and what a failed read reports.
+    UINT refreshButton = 0;
+    const EepromSubEditorRow* subEditors = nullptr;
+    int subEditorCount = 0;
+    ReadFailure readFailure = ReadFailure::Plain;
 };
 
 // The IOP730's clock frequency: kilohertz as eight BCD digits.
@@ -88,7 +122,19 @@ const char* EepromTypeText(int chip, int eepromType);
 class EepromLink : public regwin::DeviceLink {
 public:
     virtual int EepromType() const = 0;
+    // The current device's PCI Revision ID (configuration offset 08h) in PCI mode; false when
+    // the bus does not answer or there is no PCI device.
+    virtual bool RevisionId(uint8_t* revision) const {
+        (void)revision;
+        return false;
+    }
 };
+
+inline constexpr char kReadEepromError[] = "ERROR: Unable to read EEPROM.";
+inline constexpr char kReadEepromRevAaError[] =
+    "ERROR: Unable to read EEPROM - possibly due to unreliable VPD access in 7440 Rev AA.";
+// The failed 7440 read for a Revision ID other than 0Ah and 0Bh.
+std::string ReadEepromRevisionText(uint8_t revision);
 
 class EepromEditor {
 public:
@@ -104,6 +150,11 @@ public:
     // SerialEepromRead of the whole image into the device buffer; the buffer keeps what it held
     // when the read fails or there is no device.
     bool ReadDevice();
+    // The 7420 and 7440 (also "&Refresh"): connected, the device read (a failure reports and
+    // keeps the edits); then the values. False when the read failed.
+    bool ReadEeprom();
+    // The message of a failed read.
+    std::string ReadFailureText() const;
     // The device buffer converted into the working image, then the edits.
     void ShowValues();
     // The working image into the edits.
@@ -119,6 +170,14 @@ public:
     void ShowOffsetLabels(bool eepromOffsets);
     void ShowClockNote() { m_port.Message(kClockMoreNote, regwin::kMbOk); }
 
+    // The row of a "->" button, or null.
+    const EepromSubEditorRow* SubEditorRow(UINT button) const;
+    // The value a sub-editor starts from: false (with the non-hex message and the focus on
+    // the field) when the field is not hex.
+    bool SubEditorValue(const EepromSubEditorRow& row, DWORD* value);
+    // The composed value back into the field as "%08X".
+    void PutSubEditorValue(const EepromSubEditorRow& row, DWORD value);
+
     // Load File and Save As on a path the user chose; the messages go through the port.
     bool LoadFile(const std::string& path);
     bool SaveAs(const std::string& chosenPath, int filterIndex);
@@ -131,6 +190,12 @@ private:
     const EepromField* Field(UINT edit) const;
     bool HexEditsValid();
     void SetValue(int offset, uint32_t v);
+    bool WordOrder() const;
+    uint16_t Word(int offset) const;
+    void SetWord(int offset, uint16_t w);
+    uint32_t FieldValue(const EepromField& f) const;
+    void ClearField(const EepromField& f);
+    void AddField(const EepromField& f, uint32_t v);
 
     const EepromEditorDesc& m_desc;
     const EepromLink& m_link;

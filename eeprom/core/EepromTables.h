@@ -7,5 +7,7 @@ namespace eeprom {
 
 extern const EepromEditorDesc k7460Eeprom;
 extern const EepromEditorDesc kIop730Eeprom;
+extern const EepromEditorDesc k7420Eeprom;
+extern const EepromEditorDesc k7440Eeprom;
 
 } // namespace eeprom

@@ -4,7 +4,7 @@
 #include "MainFrm.h"
 #include "MsgQueueTables.h"
 
-BEGIN_MESSAGE_MAP(C7420MsgQueueDlg, CDialog)
+BEGIN_MESSAGE_MAP(C7420MsgQueueDlg, CImmediateRegDlg)
 ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_MQ_R34, IDC_MQ_RD0, &C7420MsgQueueDlg::OnKillFocusRegister)
 ON_BN_CLICKED(IDC_MQ_FIFO_INT_ACTIVE, &C7420MsgQueueDlg::OnFifoIntActive)
 ON_BN_CLICKED(IDC_MQ_MASK_FIFO_INT, &C7420MsgQueueDlg::OnMaskFifoInterrupt)
@@ -13,20 +13,7 @@ ON_BN_CLICKED(IDC_MQ_REFRESH, &C7420MsgQueueDlg::OnRefresh)
 END_MESSAGE_MAP()
 
 C7420MsgQueueDlg::C7420MsgQueueDlg(CMainFrame* pFrame)
-    : CDialog(IDD), m_nIDD(IDD), m_pFrame(pFrame), m_regs(regwin::k7420MsgQueue, m_link, m_port) {}
-
-BOOL C7420MsgQueueDlg::Create() {
-    if (ReadRegisters()) {
-        m_bFirstShow = TRUE;
-        if (CDialog::Create(m_nIDD, m_pFrame)) return TRUE;
-    }
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, 2);
-    if (m_hWnd)
-        DestroyWindow();
-    else
-        delete this;
-    return FALSE;
-}
+    : CImmediateRegDlg(IDD, pFrame, regwin::k7420MsgQueue) {}
 
 BOOL C7420MsgQueueDlg::ReadRegisters() {
     if (!m_regs.ReadRegisters()) return FALSE;
@@ -40,22 +27,8 @@ void C7420MsgQueueDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_MQ_MASK_FIFO_INT, m_bMaskFifoInt);
 }
 
-BOOL C7420MsgQueueDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    m_regs.LimitEdits();
-    ShowOffsetLabels();
-    if (m_bFirstShow) {
-        CenterWindow();
-        m_bFirstShow = FALSE;
-    }
-    m_regs.ShowRegisters();
+void C7420MsgQueueDlg::ShowExtras() {
     SetDlgItemText(IDC_MQ_QUEUE_SIZE, regwin::MsgQueue7420SizeText(m_regs.Value(0xC0)));
-    return TRUE;
-}
-
-void C7420MsgQueueDlg::OnKillFocusRegister(UINT id) {
-    if (m_bClosing) return;
-    m_regs.OnKillFocus(id);
 }
 
 void C7420MsgQueueDlg::OnFifoIntActive() {
@@ -76,43 +49,4 @@ void C7420MsgQueueDlg::OnDetailsQueueStatus() {
     CQueueStatusDlg dlg(k7420QueueStatusDlg, GetDlgItem(IDC_MQ_DETAILS));
     dlg.EditValue(m_regs.Value(0xE8));
     OnRefresh();
-}
-
-void C7420MsgQueueDlg::OnRefresh() {
-    if (!ValidateHexFields()) return;
-    if (!ReadRegisters()) return;
-    OnInitDialog();
-}
-
-BOOL C7420MsgQueueDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && ::GetFocus()) {
-        UINT id = regwin::FocusedChildId(m_hWnd);
-        switch (m_regs.ClassifyEnter(id)) {
-        case regwin::ImmediateWindow::EnterTarget::OkButton: OnOK(); break;
-        case regwin::ImmediateWindow::EnterTarget::RegisterEdit:
-            if (m_regs.EnterOnEdit(id)) {
-                OnKillFocusRegister(id);
-                OnRefresh();
-            }
-            break;
-        case regwin::ImmediateWindow::EnterTarget::Other: OnRefresh(); break;
-        }
-        return TRUE;
-    }
-    return CDialog::PreTranslateMessage(pMsg);
-}
-
-void C7420MsgQueueDlg::OnOK() {
-    if (!m_regs.Ok()) return;
-    Close(2);
-}
-
-void C7420MsgQueueDlg::OnCancel() {
-    Close(2);
-}
-
-void C7420MsgQueueDlg::Close(int reason) {
-    m_bClosing = TRUE;
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, reason);
-    DestroyWindow();
 }

@@ -5,82 +5,20 @@
 #include "MainFrm.h"
 #include "RunTimeTables.h"
 
-BEGIN_MESSAGE_MAP(C7440RunTimeDlg, CDialog)
-ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_RT_R7C, IDC_RT_R60, &C7440RunTimeDlg::OnKillFocusRegister)
-ON_BN_CLICKED(IDC_RT_7440_DETAILS68, &C7440RunTimeDlg::OnDetailsIntCtrlStatus)
-ON_BN_CLICKED(IDC_RT_7440_DETAILS6C, &C7440RunTimeDlg::OnDetailsEepromPciUserIo)
-ON_BN_CLICKED(IDC_RT_REFRESH, &C7440RunTimeDlg::OnRefresh)
+BEGIN_MESSAGE_MAP(C7440RunTimeDlg, CBridgeRunTimeDlg)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_RT_7440_DETAILS68, IDC_RT_7440_DETAILS68,
+                 &C7440RunTimeDlg::OnDetailsIntCtrlStatus)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_RT_7440_DETAILS6C, IDC_RT_7440_DETAILS6C,
+                 &C7440RunTimeDlg::OnDetailsEepromPciUserIo)
 END_MESSAGE_MAP()
 
 C7440RunTimeDlg::C7440RunTimeDlg(CMainFrame* pFrame)
-    : CDialog(IDD), m_nIDD(IDD), m_pFrame(pFrame), m_regs(regwin::k7440RunTime, m_link, m_port) {}
+    : CBridgeRunTimeDlg(IDD, pFrame, regwin::k7440RunTime) {}
 
-BOOL C7440RunTimeDlg::Create() {
-    if (ReadRegisters()) {
-        m_bFirstShow = TRUE;
-        if (CDialog::Create(m_nIDD, m_pFrame)) return TRUE;
-    }
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, 2);
-    if (m_hWnd)
-        DestroyWindow();
-    else
-        delete this;
-    return FALSE;
+void C7440RunTimeDlg::EditIntCtrlStatus(CWnd* button) {
+    C7440IntCtrlStatusDlg(button).EditValue(m_regs.Value(0x68));
 }
 
-BOOL C7440RunTimeDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    m_regs.LimitEdits();
-    ShowOffsetLabels();
-    if (m_bFirstShow) {
-        CenterWindow();
-        m_bFirstShow = FALSE;
-    }
-    ShowRegisters();
-    return TRUE;
-}
-
-void C7440RunTimeDlg::OnKillFocusRegister(UINT id) {
-    if (m_bClosing) return;
-    m_regs.OnKillFocus(id);
-}
-
-void C7440RunTimeDlg::OnDetailsIntCtrlStatus() {
-    C7440IntCtrlStatusDlg dlg(GetDlgItem(IDC_RT_7440_DETAILS68));
-    dlg.EditValue(m_regs.Value(0x68));
-    OnRefresh();
-}
-
-void C7440RunTimeDlg::OnDetailsEepromPciUserIo() {
-    C7440EepromPciUserIoDlg dlg(GetDlgItem(IDC_RT_7440_DETAILS6C));
-    dlg.EditValue(m_regs.Value(0x6C));
-    OnRefresh();
-}
-
-void C7440RunTimeDlg::OnRefresh() {
-    if (!ValidateHexFields()) return;
-    if (!ReadRegisters()) return;
-    OnInitDialog();
-}
-
-BOOL C7440RunTimeDlg::PreTranslateMessage(MSG* pMsg) {
-    regwin::EnterActions enter{[this] { OnOK(); }, [this](UINT id) { OnKillFocusRegister(id); },
-                               [this] { OnRefresh(); }};
-    if (regwin::HandleImmediateEnter(m_hWnd, m_regs, pMsg, enter)) return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
-}
-
-void C7440RunTimeDlg::OnOK() {
-    if (!m_regs.Ok()) return;
-    Close(2);
-}
-
-void C7440RunTimeDlg::OnCancel() {
-    Close(2);
-}
-
-void C7440RunTimeDlg::Close(int reason) {
-    m_bClosing = TRUE;
-    regwin::NotifyWindowClosed(m_pFrame, m_regs.Desc().type, reason);
-    DestroyWindow();
+void C7440RunTimeDlg::EditEepromPciUserIo(CWnd* button) {
+    C7440EepromPciUserIoDlg(button).EditValue(m_regs.Value(0x6C));
 }

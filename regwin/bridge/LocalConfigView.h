@@ -1,6 +1,6 @@
 // What the 7420 and 7440 Local Configuration windows share beyond the register edits: the
 // size and delay statics, the four combos of the two spaces, the six checks, Enter routing,
-// opening and closing. Each window owns one (composition, no common base class).
+// opening and closing. CBridgeLocalConfigDlg owns one.
 #pragma once
 
 #include <functional>

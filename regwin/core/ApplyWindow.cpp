@@ -19,12 +19,27 @@ const ApplyReg* ApplyWindow::Find(UINT editId) const {
 
 void ApplyWindow::LimitEdits() {
     for (int i = 0; i < m_desc.regCount; ++i)
-        m_port.LimitText(m_desc.regs[i].edit, 8);
+        m_port.LimitText(m_desc.regs[i].edit, m_desc.regs[i].Limit());
+}
+
+DWORD ApplyWindow::FieldValue(const ApplyReg& row) const {
+    if (row.flags & AR_DERIVED) return m_desc.derive ? m_desc.derive(*this, row) : 0;
+    return (m_cache.Value(row.offset) >> row.lsb) & row.FieldMask();
 }
 
 void ApplyWindow::ShowRegisters() {
-    for (int i = 0; i < m_desc.regCount; ++i)
-        m_port.SetText(m_desc.regs[i].edit, FormatHex(m_cache.Value(m_desc.regs[i].offset), 8));
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        const ApplyReg& r = m_desc.regs[i];
+        m_port.SetText(r.edit, FormatHex(FieldValue(r), r.digits));
+    }
+}
+
+void ApplyWindow::ShowChecks() {
+    for (int i = 0; i < m_desc.pairCount; ++i) {
+        const CheckPair& p = m_desc.pairs[i];
+        const ApplyReg* row = Find(p.edit);
+        m_port.SetCheck(p.check, row ? (FieldValue(*row) >> p.bit) & 1 : FALSE);
+    }
 }
 
 DWORD ApplyWindow::GetHexValue(UINT editId) const {
@@ -50,42 +65,97 @@ BOOL ApplyWindow::ValidateHexFields() {
     return TRUE;
 }
 
+bool ApplyWindow::Written(const ApplyReg& reg) const {
+    return !(reg.flags & (RE_READ_ONLY | AR_DERIVED)) &&
+           const_cast<RegisterCache&>(m_cache).Word(reg.offset);
+}
+
+BOOL ApplyWindow::Compose(DWORD offset, DWORD* value, bool strict) const {
+    DWORD v = m_cache.Value(offset);
+    for (int i = 0; i < m_desc.regCount; ++i) {
+        const ApplyReg& r = m_desc.regs[i];
+        if (r.offset != offset || (r.flags & (RE_READ_ONLY | AR_DERIVED))) continue;
+        DWORD field = 0;
+        if (strict) {
+            if (!HexTextToValue(m_port.GetText(r.edit), 16, &field)) return FALSE;
+        } else {
+            field = GetHexValue(r.edit);
+        }
+        v = (v & ~r.Mask()) | ((field & r.FieldMask()) << r.lsb);
+    }
+    *value = v;
+    return TRUE;
+}
+
 bool ApplyWindow::IsPending(const ApplyReg& reg) const {
-    if (reg.flags & RE_READ_ONLY) return false;
-    DWORD* word = const_cast<RegisterCache&>(m_cache).Word(reg.offset);
-    return word && GetHexValue(reg.edit) != *word;
+    if (!Written(reg)) return false;
+    DWORD v = 0;
+    Compose(reg.offset, &v);
+    return v != m_cache.Value(reg.offset);
+}
+
+BOOL ApplyWindow::WriteWord(DWORD offset, DWORD value) {
+    DWORD* word = m_cache.Word(offset);
+    CDeviceAccess* access = m_link.Access();
+    if (!access || !word) return FALSE;
+    if (m_desc.space == RegSpace::Cpu) {
+        // No read-back: the cache takes the value once the write succeeded.
+        if (access->CpuRegisterWrite(BYTE(offset), value) != TRUE) return FALSE;
+        *word = value;
+        return TRUE;
+    }
+    DWORD wire = m_desc.wire.Wire(offset, value);
+    DWORD back = 0;
+    if (m_desc.space == RegSpace::Config) {
+        if (access->PciConfigWrite(m_link.Bus(), m_link.Slot(), offset, &wire) != TRUE ||
+            access->PciConfigRead(m_link.Bus(), m_link.Slot(), offset, &back) != TRUE)
+            return FALSE;
+    } else if (access->RegisterWrite(m_link.Handle(), offset, wire) != TRUE ||
+               access->RegisterRead(m_link.Handle(), offset, &back) != TRUE) {
+        return FALSE;
+    }
+    *word = back;
+    return TRUE;
 }
 
 BOOL ApplyWindow::WriteRegister(const ApplyReg& reg) {
     if (!IsPending(reg)) return TRUE;
-    DWORD* word = m_cache.Word(reg.offset);
-    DWORD value = GetHexValue(reg.edit);
-    CDeviceAccess* access = m_link.Access();
-    if (!access) return FALSE;
-    if (m_desc.space == RegSpace::Cpu) {
-        // No read-back: the cache takes the value once the write succeeded.
-        if (access->CpuRegisterWrite(BYTE(reg.offset), value) != TRUE) return FALSE;
-        *word = value;
-        return TRUE;
+    DWORD value = 0;
+    Compose(reg.offset, &value);
+    return WriteWord(reg.offset, value);
+}
+
+std::vector<const ApplyReg*> ApplyWindow::PassOrder() const {
+    std::vector<const ApplyReg*> order;
+    auto at = [&order](DWORD offset) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->offset == offset) return int(i);
+        return -1;
+    };
+    for (int i = 0; i < m_desc.regCount; ++i)
+        if (Written(m_desc.regs[i]) && at(m_desc.regs[i].offset) < 0)
+            order.push_back(&m_desc.regs[i]);
+    if (const WriteFirst* w = m_desc.writeFirst) {
+        int first = at(w->first), then = at(w->then);
+        if (first > then && then >= 0) {
+            const ApplyReg* moved = order[size_t(first)];
+            order.erase(order.begin() + first);
+            order.insert(order.begin() + then, moved);
+        }
     }
-    if (access->RegisterWrite(m_link.Handle(), reg.offset, value) != TRUE) return FALSE;
-    DWORD back = 0;
-    if (access->RegisterRead(m_link.Handle(), reg.offset, &back) != TRUE) return FALSE;
-    *word = back;
-    return TRUE;
+    return order;
 }
 
 BOOL ApplyWindow::WriteRegisters() {
     bool confirmed = !m_desc.confirmQuestion;
     bool ok = true;
-    for (int i = 0; i < m_desc.regCount && ok; ++i) {
-        const ApplyReg& r = m_desc.regs[i];
-        if (!confirmed && IsPending(r)) {
+    for (const ApplyReg* r : PassOrder()) {
+        if (!confirmed && IsPending(*r)) {
             if (m_port.Message(m_desc.confirmQuestion, kMbYesNo | kMbIconStop) != kIdYes)
                 return TRUE;
             confirmed = true;
         }
-        ok = WriteRegister(r);
+        if (!(ok = WriteRegister(*r))) break;
     }
     if (ok && m_extras) ok = m_extras->Write();
     if (ok) return TRUE;
@@ -97,8 +167,11 @@ BOOL ApplyWindow::IsModified() const {
     for (int i = 0; i < m_desc.regCount; ++i) {
         const ApplyReg& r = m_desc.regs[i];
         DWORD v = 0;
-        if (!HexTextToValue(m_port.GetText(r.edit), 16, &v) || v != m_cache.Value(r.offset))
+        if (r.flags & AR_DERIVED) {
+            if (!HexTextToValue(m_port.GetText(r.edit), 16, &v) || v != FieldValue(r)) return TRUE;
+        } else if (Written(r) && (!Compose(r.offset, &v, true) || v != m_cache.Value(r.offset))) {
             return TRUE;
+        }
     }
     return m_extras && m_extras->IsModified();
 }
@@ -122,7 +195,7 @@ BOOL ApplyWindow::OnPairEditKillFocus(UINT editId) {
     BOOL any = FALSE;
     for (int i = 0; i < m_desc.pairCount; ++i) {
         const CheckPair& p = m_desc.pairs[i];
-        if (p.edit != editId) continue;
+        if (p.edit != editId || p.clickOnly) continue;
         m_port.SetCheck(p.check, (GetHexValue(editId) >> p.bit) & 1);
         any = TRUE;
     }
@@ -130,7 +203,8 @@ BOOL ApplyWindow::OnPairEditKillFocus(UINT editId) {
 }
 
 void ApplyWindow::SetEditValue(UINT editId, DWORD value) {
-    m_port.SetText(editId, FormatHex(value, 8));
+    const ApplyReg* row = Find(editId);
+    m_port.SetText(editId, FormatHex(value, row ? row->digits : 8));
 }
 
 BOOL ApplyWindow::Ok() {

@@ -41,22 +41,39 @@ RegisterCache::RegisterCache(const ReadBlock* blocks, int count, RegSpace space)
     m_words.assign(words, 0);
 }
 
+namespace {
+BOOL ReadConfigBlock(const DeviceLink& link, const ReadBlock& b, DWORD* out) {
+    CDeviceAccess* access = link.Access();
+    const size_t words = b.bytes / 4;
+    if (b.source == BlockSource::ConfigDwords) {
+        for (size_t n = 0; n < words; ++n)
+            if (access->PciConfigRead(link.Bus(), link.Slot(), b.start + 4 * DWORD(n), &out[n]) !=
+                TRUE)
+                return FALSE;
+        return TRUE;
+    }
+    std::vector<DWORD> all(kConfigDwords, 0);
+    if (access->PciConfigReadAll(link.Bus(), link.Slot(), all.data()) != TRUE) return FALSE;
+    for (size_t n = 0; n < words; ++n) {
+        size_t at = b.start / 4 + n;
+        out[n] = at < all.size() ? all[at] : 0;
+    }
+    return TRUE;
+}
+} // namespace
+
 BOOL RegisterCache::Read(const DeviceLink& link) {
     CDeviceAccess* access = link.Access();
     if (!access) return FALSE;
-    if (m_space == RegSpace::Config) {
-        std::vector<DWORD> block(kConfigDwords, 0);
-        if (access->PciConfigReadAll(link.Bus(), link.Slot(), block.data()) != TRUE) return FALSE;
-        block.resize(std::min(block.size(), m_words.size()));
-        block.resize(m_words.size(), 0);
-        m_words.swap(block);
-        return TRUE;
-    }
     std::vector<DWORD> fresh(m_words.size(), 0);
     size_t at = 0;
     for (int i = 0; i < m_count; ++i) {
-        const ReadBlock& b = m_blocks[i];
-        if (m_space == RegSpace::Cpu) {
+        ReadBlock b = m_blocks[i];
+        if (b.source == BlockSource::Space && m_space == RegSpace::Config)
+            b.source = BlockSource::ConfigAll;
+        if (b.source != BlockSource::Space) {
+            if (!ReadConfigBlock(link, b, fresh.data() + at)) return FALSE;
+        } else if (m_space == RegSpace::Cpu) {
             for (int n = 0; n < b.bytes / 4; ++n)
                 if (access->CpuRegisterRead(BYTE(b.start + n), &fresh[at + size_t(n)]) != TRUE)
                     return FALSE;
@@ -74,7 +91,7 @@ DWORD* RegisterCache::Word(DWORD offset) {
     size_t at = 0;
     for (int i = 0; i < m_count; ++i) {
         const ReadBlock& b = m_blocks[i];
-        if (m_space == RegSpace::Cpu) {
+        if (m_space == RegSpace::Cpu && b.source == BlockSource::Space) {
             if (offset >= b.start && offset < DWORD(b.start) + b.bytes / 4)
                 return &m_words[at + (offset - b.start)];
         } else if (offset >= b.start && offset < DWORD(b.start) + b.bytes &&

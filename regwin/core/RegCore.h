@@ -88,21 +88,32 @@ constexpr int kConfigDwords = 64;
 // space of the device's bus and slot.
 enum class RegSpace : uint8_t { Local, Cpu, Config };
 
+// How a block is read: as its cache's space, or from the configuration space of the device's
+// bus and slot in a cache of another space.
+enum class BlockSource : uint8_t {
+    Space,
+    ConfigAll,    // PciConfigReadAll into a zero-filled buffer of kConfigDwords
+    ConfigDwords, // one PciConfigRead per dword
+};
+
 // One block of consecutive registers, read with one read-all call. In the CPU space a block
 // holds bytes/4 registers whose indexes count up from start.
 struct ReadBlock {
     uint16_t start;
     uint16_t bytes;
+    BlockSource source = BlockSource::Space;
 };
 
 // The register cache of a window: one word per register of each block, in block order.
 // A configuration-space cache is one block from 00h: PciConfigReadAll of the device's bus and
 // slot into a zero-filled buffer of kConfigDwords, of which the block keeps its words.
+// Blocks of a mixed cache (local registers and configuration dwords) hold distinct offsets;
+// a lookup finds the first block holding the offset.
 class RegisterCache {
 public:
     RegisterCache(const ReadBlock* blocks, int count, RegSpace space = RegSpace::Local);
     // Reads every block in order; stops with FALSE at the first failing call (or without a
-    // device). The cache keeps what it held before when any block fails.
+    // device). The cache keeps what it held before when any block fails: all or nothing.
     BOOL Read(const DeviceLink& link);
     // The cache word of a register offset (CPU space: index), null outside the blocks.
     DWORD* Word(DWORD offset);

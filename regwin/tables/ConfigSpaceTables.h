@@ -6,10 +6,11 @@
 //   every chip     04h    F9000000h (status errors)
 //   7440, 7460     44h    00008000h (PME status)
 //                  48h    00C00000h (ENUM# bits)
-//                  4Ch                                  80000000h (VPD flag)
+//   7440           4Ch                                  80000000h (VPD flag)
 //   IOP730         44h    00008000h; 54h 00C00000h      58h: 80000000h
 // A VPD address write with the flag 0 is a VPD read of the address, so writing the dword back
-// never stores the data register into the EEPROM.
+// never stores the data register into the EEPROM. The 7460's apply-style window writes 4Ch
+// only when it changed and keeps the flag as typed.
 #pragma once
 
 #include "ConfigSpace.h"

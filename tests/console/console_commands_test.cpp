@@ -91,6 +91,17 @@ TEST_F(CommandsFixture, DumpStopsAtTheWindowEnd) {
     EXPECT_EQ(Run("db 1000"), "Invalid address!");
 }
 
+TEST_F(CommandsFixture, AWindowSetUpForFlashIsRefused) {
+    SetWindowBusy(0x1000, 0x100, true);
+    EXPECT_EQ(Run("db 1000 l 1"), "Invalid address!");
+    EXPECT_EQ(Run("eb 10ff 1"), "Invalid address!");
+    const uint8_t before = Byte(0x10FF);
+    EXPECT_EQ(Byte(0x10FF), before);
+    EXPECT_EQ(Run("db 1100 l 1").substr(0, 8), "00001100") << "outside the busy range";
+    SetWindowBusy(0x1000, 0x100, false);
+    EXPECT_EQ(Run("db 1000 l 1").substr(0, 8), "00001000");
+}
+
 TEST_F(CommandsFixture, EnterForms) {
     EXPECT_EQ(Run("eb 1000 61"), "");
     EXPECT_EQ(Byte(0x1000), 0x61);

@@ -31,7 +31,7 @@ struct Target {
 };
 const Target kIop730{1, 10, CHIP_IOP730, 0x80, 0xFFF80000u, FLASH_AT49LV040};
 const Target k7440{1, 11, CHIP_7440, 0x6C, 0xFFF00000u, FLASH_AT49LV040};
-const Target k7420{2, 4, CHIP_7420, 0x6C, 0xFFF80000u, FLASH_AM29F040};
+const Target k7420{2, 4, CHIP_7420, 0x6C, 0xFFF00000u, FLASH_AM29F040};
 
 // Resets the IOP the way the program does: the reset bit (and on the IOP730 the CPU hold bit)
 // set, then cleared.

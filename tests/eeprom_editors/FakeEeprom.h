@@ -44,11 +44,17 @@ public:
     CDeviceAccess* access = nullptr;
     int mode = kEepromModePci;
     int eepromType = 1;
+    int revision = -1; // the PCI Revision ID the bus answers, -1: no answer
     CDeviceAccess* Access() const override { return access; }
     VEK_HANDLE Handle() const override { return 1; }
     int Mode() const override { return mode; }
     bool IsPciAccess() const override { return mode == kEepromModePci; }
     int EepromType() const override { return eepromType; }
+    bool RevisionId(uint8_t* r) const override {
+        if (revision < 0) return false;
+        *r = uint8_t(revision);
+        return true;
+    }
 };
 
 } // namespace eepromtest

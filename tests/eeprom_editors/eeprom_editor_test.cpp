@@ -9,57 +9,14 @@
 #include <string>
 
 #include "EepromTables.h"
-#include "FakeBoard.h"
-#include "FakeEeprom.h"
+#include "EepromFixture.h"
 #include "eeprom_ids.h"
 
-using eeprom::EepromEditor;
-using eepromtest::FakeEeprom;
-using eepromtest::FakeEepromLink;
+using eepromtest::Editor;
+using eepromtest::ReadAll;
+using eepromtest::WriteAll;
 
 namespace {
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-struct Editor {
-    explicit Editor(const eeprom::EepromEditorDesc& desc, int mode)
-        : eeprom(EepromImageSize(desc.chip)), editor(desc, link, port) {
-        eeprom.mode = mode;
-        link.mode = mode;
-        link.access = mode == kEepromModeNone ? nullptr : &eeprom;
-    }
-    // What the editor shows after opening.
-    void Open() {
-        if (link.mode == kEepromModeNone)
-            editor.ZeroImage();
-        else
-            ASSERT_TRUE(editor.ReadDevice());
-        editor.ShowValues();
-    }
-    // The image read from the device, or loaded from a file without a device.
-    void Show(const std::vector<uint8_t>& image, const std::string& file) {
-        if (link.mode != kEepromModeNone) {
-            eeprom.chip = image;
-            Open();
-            return;
-        }
-        Open();
-        WriteAll(file, image);
-        ASSERT_TRUE(editor.LoadFile(file));
-    }
-    FakeEeprom eeprom;
-    FakeEepromLink link;
-    regtest::FakePort port;
-    EepromEditor editor;
-};
 
 // A 7460 image whose words at 06h and 10h are 0, as the editor writes them.
 std::vector<uint8_t> Random7460Image(unsigned seed) {

@@ -13,7 +13,8 @@
 namespace regtest {
 
 struct Call {
-    std::string op; // "ReadAll", "Read", "Write", "CfgReadAll", "CfgWrite", "CpuRead", "CpuWrite"
+    // "ReadAll", "Read", "Write", "CfgReadAll", "CfgRead", "CfgWrite", "CpuRead", "CpuWrite"
+    std::string op;
     DWORD offset;
     DWORD value; // byte count for ReadAll, bus << 8 | slot for CfgReadAll
     bool operator==(const Call& o) const {
@@ -27,9 +28,11 @@ public:
     // Configuration space: a read-all fills cfgDwords dwords from 00h (as a chip's header).
     std::map<DWORD, DWORD> cfg;
     DWORD cfgDwords = 21;
-    DWORD bus = 0, slot = 0;         // the configuration calls seen last
-    std::map<DWORD, DWORD> readOnly; // bits a write leaves as they are
-    std::map<DWORD, DWORD> cpu;      // CPU registers by index
+    DWORD bus = 0, slot = 0;            // the configuration calls seen last
+    std::map<DWORD, DWORD> cfgReadOnly; // configuration bits a write leaves as they are
+    std::map<DWORD, DWORD> cfgW1c;      // configuration bits a write of 1 clears
+    std::map<DWORD, DWORD> readOnly;    // bits a write leaves as they are
+    std::map<DWORD, DWORD> cpu;         // CPU registers by index
     std::vector<Call> log;
     // Failing calls: op + offset (offset ~0u = any offset), each fails `count` times.
     struct Failure {
@@ -84,11 +87,20 @@ public:
             buffer[i] = cfg[4 * i];
         return TRUE;
     }
+    BOOL PciConfigRead(DWORD b, DWORD s, DWORD offset, DWORD* value) override {
+        bus = b, slot = s;
+        log.push_back({"CfgRead", offset, 0});
+        if (Failing("CfgRead", offset)) return FALSE;
+        *value = cfg[offset];
+        return TRUE;
+    }
     BOOL PciConfigWrite(DWORD b, DWORD s, DWORD offset, DWORD* value) override {
         bus = b, slot = s;
         log.push_back({"CfgWrite", offset, *value});
         if (Failing("CfgWrite", offset)) return FALSE;
-        cfg[offset] = *value;
+        DWORD keep = cfgReadOnly[offset] | cfgW1c[offset];
+        DWORD& r = cfg[offset];
+        r = ((r & keep) | (*value & ~keep)) & ~(*value & cfgW1c[offset]);
         return TRUE;
     }
     BOOL CpuRegisterRead(BYTE index, DWORD* value) override {

@@ -4,13 +4,12 @@
 // baud, the open time against the line time of the bytes its exchanges put on the wire. For the
 // 7420 and 7440 PCI configuration windows: calls per open, field leave, Enter and editor, open time
 // per control against the Messaging Queue window, serial open time over PCI against the read-all
-// exchanges. For the 7460 Local Configuration and Chip Select windows: calls per open, per Apply
-// and per editor, open time per control against the IOP730 Messaging Queue window. Run it under
-// Wine (it takes several minutes):
+// exchanges. For the four 7460 windows: calls per open, per Apply with nothing and with n
+// registers changed, per editor, and open time per control against the IOP730 Messaging Queue
+// window. Run it under Wine (it takes several minutes):
 //   KELTRA_TEST_TIMEOUT=900 tests/wine/winerun.sh --plain build/win/bin/regwin_bench.exe
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,8 @@
 #include "C7440LocalConfigDlg.h"
 #include "C7460ChipSelectDlg.h"
 #include "C7460LocalConfigDlg.h"
-#include "C7460LocalTables.h"
+#include "C7460PciConfigDlg.h"
+#include "C7460RuntimeDlg.h"
 #include "CIop730MsgQueueDlg.h"
 #include "DmaTables.h"
 #include "RunTimeTables.h"
@@ -260,9 +260,10 @@ template <class Dlg> double OpenTime(int runs, int refreshId, int* controls) {
     return Median(times);
 }
 
-// Cancels the hot-swap editor from inside its modal loop.
+// Cancels the editor (the hot-swap one unless told) from inside its modal loop.
+const char* g_editorTitle = "HS_CSR Hot Swap Register Description";
 void CALLBACK CancelModal(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND ed = ::FindWindowA(nullptr, "HS_CSR Hot Swap Register Description");
+    HWND ed = ::FindWindowA(nullptr, g_editorTitle);
     if (ed && ::IsWindowVisible(ed)) {
         ::KillTimer(nullptr, id);
         ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -369,80 +370,6 @@ template <class Dlg> void PciConfigSerialBench(const char* name, const char* boa
     StopSerial(serial, monitor);
 }
 
-// --------------------------------------- 7460 Local Configuration and Chip Select windows
-
-HWND g_editorOwner = nullptr; // the window whose modal editor CancelOwnedModal cancels
-
-void CALLBACK CancelOwnedModal(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) -> BOOL {
-            if (!::IsWindowVisible(h) || ::GetWindow(h, GW_OWNER) != g_editorOwner) return TRUE;
-            *reinterpret_cast<HWND*>(lp) = h;
-            return FALSE;
-        },
-        LPARAM(&found));
-    if (!found) return;
-    ::KillTimer(nullptr, id);
-    ::PostMessageA(found, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
-
-// Calls per open, per Apply with nothing and with every register changed, per editor; open
-// time per control against the IOP730 Messaging Queue window's of the same run.
-template <class Dlg>
-void ApplyWindowBench(const char* name, const regwin::ApplyDesc& desc, int applyId, int refreshId,
-                      std::initializer_list<int> editorButtons) {
-    simlog::LoadBus("board iop730\n");
-    if (!theApp.ScanForDevices()) return;
-    int mqControls = 0, controls = 0;
-    const double mq = OpenTime<CIop730MsgQueueDlg>(kRuns, IDC_IMQ_REFRESH, &mqControls);
-    VekPciDeviceClose(theApp.m_hDevice);
-    theApp.m_FoundDevices.RemoveAll();
-    simlog::LoadBus("board 7460\n");
-    if (!theApp.ScanForDevices()) {
-        std::printf("%s: no simulated device\n", name);
-        return;
-    }
-    const double open = OpenTime<Dlg>(kRuns, refreshId, &controls);
-    simlog::Clear();
-    HWND w = OpenPainted<Dlg>();
-    if (!w) return;
-    const Counts atOpen = RegisterCalls();
-    simlog::Clear();
-    Refresh(w, applyId); // nothing changed
-    const Counts unchanged = RegisterCalls();
-    for (int i = 0; i < desc.regCount; ++i) {
-        char text[16];
-        ::GetDlgItemTextA(w, int(desc.regs[i].edit), text, sizeof text);
-        std::snprintf(text, sizeof text, "%08lX", std::strtoul(text, nullptr, 16) ^ 0x100ul);
-        ::SetDlgItemTextA(w, int(desc.regs[i].edit), text);
-    }
-    simlog::Clear();
-    Refresh(w, applyId);
-    const Counts changed = RegisterCalls();
-    simlog::Clear();
-    for (int button : editorButtons) {
-        g_editorOwner = w;
-        ::SetTimer(nullptr, 0, 20, &CancelOwnedModal);
-        Refresh(w, button);
-    }
-    const Counts editors = RegisterCalls();
-    Close(w);
-    const double perControl = open / controls, mqPerControl = mq / mqControls;
-    std::printf("%-22s PCI  calls: open %d (read-all %d), Apply unchanged %d, Apply with %d "
-                "changed %d (= 2n: %s), %d editors %d  open-to-painted %.2f ms for %d controls = "
-                "%.3f ms/control; IOP730 Messaging Queue %.3f ms/control; ratio %.2f (goal <= "
-                "1.5)\n",
-                name, atOpen.calls, atOpen.readAlls, unchanged.calls, desc.regCount, changed.calls,
-                changed.calls == 2 * desc.regCount ? "yes" : "NO", int(editorButtons.size()),
-                editors.calls, open, controls, perControl, mqPerControl,
-                mqPerControl > 0 ? perControl / mqPerControl : 0.0);
-    VekPciDeviceClose(theApp.m_hDevice);
-    theApp.m_hDevice = 0;
-    theApp.m_FoundDevices.RemoveAll();
-}
-
 // Calls of one check click (a write plus the refresh's read-alls) and of one kill focus.
 template <class Dlg> void ActionCalls(const char* name, const char* bus, int check, int edit) {
     simlog::LoadBus(bus);
@@ -463,11 +390,100 @@ template <class Dlg> void ActionCalls(const char* name, const char* bus, int che
     theApp.m_FoundDevices.RemoveAll();
 }
 
+// An apply-style 7460 window: device calls per open, per Apply with nothing changed and with
+// the first n edits of `changes` changed (2n: write and read-back each), per editor (0); the
+// open-to-painted time per control against the IOP730 Messaging Queue window of the same run.
+struct Change {
+    int edit;
+    const char* text[2]; // the chip keeps what was applied: alternate between two new texts
+};
+
+template <class Dlg>
+void ApplyBench(const char* name, const char* bus, int refreshId, int applyId,
+                const std::vector<Change>& changes, int editorButton, const char* editorTitle) {
+    simlog::LoadBus("board iop730\n");
+    if (!theApp.ScanForDevices()) return;
+    int mqControls = 0, controls = 0;
+    const double mq = OpenTime<CIop730MsgQueueDlg>(kRuns, IDC_IMQ_REFRESH, &mqControls);
+    VekPciDeviceClose(theApp.m_hDevice);
+    simlog::LoadBus(bus);
+    if (!theApp.ScanForDevices()) {
+        std::printf("%s: no simulated device\n", name);
+        return;
+    }
+    simlog::Clear();
+    const double open = OpenTime<Dlg>(kRuns, refreshId, &controls);
+    simlog::Clear();
+    HWND w = OpenPainted<Dlg>();
+    if (!w) return;
+    const int atOpen = ConfigCalls().calls;
+    simlog::Clear();
+    Refresh(w, applyId);
+    std::string applies = std::to_string(ConfigCalls().calls);
+    for (size_t n = 1; n <= changes.size(); ++n) {
+        Refresh(w, refreshId);
+        for (size_t i = 0; i < n; ++i)
+            ::SetDlgItemTextA(w, changes[i].edit, changes[i].text[n % 2]);
+        simlog::Clear();
+        Refresh(w, applyId);
+        applies += ", " + std::to_string(n) + " changed " + std::to_string(ConfigCalls().calls);
+    }
+    int editor = 0;
+    if (editorButton) {
+        g_editorTitle = editorTitle;
+        simlog::Clear();
+        ::SetTimer(nullptr, 0, 20, &CancelModal);
+        Refresh(w, editorButton);
+        editor = ConfigCalls().calls;
+    }
+    ::DestroyWindow(w);
+    guitest::Pump(5);
+    const double perControl = open / controls, mqPerControl = mq / mqControls;
+    std::printf("%-22s PCI  calls: open %d, Apply %s, editor %d  open-to-painted %.2f ms for %d "
+                "controls = %.3f ms/control; IOP730 Messaging Queue %.3f ms/control; ratio %.2f "
+                "(goal <= 1.5)\n",
+                name, atOpen, applies.c_str(), editor, open, controls, perControl, mqPerControl,
+                mqPerControl > 0 ? perControl / mqPerControl : 0.0);
+    VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
+    theApp.m_FoundDevices.RemoveAll();
+}
+
+void Bench7460() {
+    ApplyBench<C7460PciConfigDlg>("7460 PCI Configuration", "board 7460\n", IDC_P60_REFRESH,
+                                  IDC_P60_APPLY,
+                                  {{IDC_P60_INT_LINE, {"0B", "0C"}},
+                                   {IDC_P60_CACHE_LINE, {"10", "20"}},
+                                   {IDC_P60_PM_CSR, {"00000100", "00000100"}}},
+                                  IDC_P60_HS_DETAILS, "HS_CSR Hot Swap Register Description");
+    ApplyBench<C7460RuntimeDlg>(
+        "7460 Runtime", "board 7460\n", IDC_R60_REFRESH, IDC_R60_APPLY,
+        {{IDC_R60_R4C, {"00000100", "00000200"}}, {IDC_R60_R54, {"00000001", "00000002"}}}, 0, "");
+    ApplyBench<C7460ChipSelectDlg>("7460 Chip Select", "board 7460\n", IDC_CS6_REFRESH,
+                                   IDC_CS6_APPLY,
+                                   {{IDC_CS6_R3C, {"00001001", "00002001"}},
+                                    {IDC_CS6_R40, {"00003000", "00004000"}},
+                                    {IDC_CS6_R44, {"00005001", "00006001"}},
+                                    {IDC_CS6_R48, {"00007000", "00008000"}}},
+                                   0, "");
+    ApplyBench<C7460LocalConfigDlg>("7460 Local Config", "board 7460\n", IDC_L6_REFRESH,
+                                    IDC_L6_APPLY,
+                                    {{IDC_L6_R08, {"FFFE0000", "FFFC0000"}},
+                                     {IDC_L6_R1C, {"02100001", "02200001"}},
+                                     {IDC_L6_R30, {"00000043", "00000083"}}},
+                                    IDC_L6_D30, "Local Space 2 Bus Region Descriptor");
+}
+
 } // namespace
 
-int main() {
+// "7460": the 7460 rows only.
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0); // each line as it is measured
     guitest::MessageBoxRecorder boxes;
+    if (argc > 1 && std::string(argv[1]) == "7460") {
+        Bench7460();
+        return 0;
+    }
     theApp.m_SerialSettings = SerialSettings();
     theApp.m_SerialSettings.nBaudRate = kBaud;
     const regwin::ImmediateDesc& mq = regwin::k7420MsgQueue;
@@ -502,12 +518,6 @@ int main() {
                               IDC_RT_REFRESH);
     ActionCalls<C7420DmaDlg>("7420 DMA", "board 7420\n", IDC_DMA_ENABLE1, IDC_DMA_R98);
     ActionCalls<C7440RunTimeDlg>("7440 Run Time", "board 7440\n", IDC_RT_REFRESH, IDC_RT_R60);
-    ApplyWindowBench<C7460ChipSelectDlg>("7460 Chip Select", regwin::k7460ChipSelect, IDC_CS6_APPLY,
-                                         IDC_CS6_REFRESH, {});
-    ApplyWindowBench<C7460LocalConfigDlg>(
-        "7460 Local Config", regwin::k7460LocalConfig, IDC_L6_APPLY, IDC_L6_REFRESH,
-        {IDC_L6_D00, IDC_L6_D04, IDC_L6_D08, IDC_L6_D0C, IDC_L6_D28, IDC_L6_D2C, IDC_L6_D30,
-         IDC_L6_D34, IDC_L6_D38});
     SerialBench<C7420MsgQueueDlg>("7420 Messaging Queue", "7420", mq.blocks, mq.blockCount,
                                   IDC_MQ_REFRESH);
     SerialBench<C7420DmaDlg>("7420 DMA", "7420", d20.blocks, d20.blockCount, IDC_DMA_REFRESH);
@@ -520,6 +530,7 @@ int main() {
                                     IDC_IMQ_REFRESH);
     PciConfigSerialBench<C7420PciConfigDlg>("7420 PCI Configuration", "7420", pci7420);
     PciConfigSerialBench<C7440PciConfigDlg>("7440 PCI Configuration", "7440", pci7440);
+    Bench7460();
     if (!boxes.calls.empty())
         std::printf("message boxes: %d (first: %s)\n", int(boxes.calls.size()),
                     static_cast<const char*>(boxes.calls[0].text));

@@ -499,6 +499,39 @@ TEST_F(RunTime, EditorsStartFromTheTypedTextAndCancelAsksAboutTheirChanges) {
     EXPECT_EQ(closed, (std::vector<Closed>{{17, 2}}));
 }
 
+TEST_F(RunTime, DoorbellsAndChipEventsShowInTheStatusRegistersAndEditors) {
+    Use("board iop730\n");
+    const CDeviceProperties& d = theApp.m_CurrentDevice;
+    ASSERT_EQ(VekSimLocalDoorbellRing(d.m_dwBusNumber, d.m_dwSlotNumber, 0x4), U32(ApiSuccess));
+    ASSERT_EQ(VekSimInterruptStatus(d.m_dwBusNumber, d.m_dwSlotNumber, 0x1B8, 0x01000000, 1),
+              U32(ApiSuccess));
+    Open();
+    EXPECT_EQ(Text(IDC_IRT2_R1A4), "00000004");
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000800");
+    EXPECT_EQ(Text(IDC_IRT2_R1B8), "01000000");
+    bool doorbell = false, mailbox0 = false;
+    EditWith(IDC_IRT2_D1B0, "PCI Interrupt Status", [&](HWND ed) {
+        doorbell = ::IsDlgButtonChecked(ed, IDC_IPS_BIT11) == BST_CHECKED;
+        PressCancel(ed);
+    });
+    EditWith(IDC_IRT2_D1B8, "Local Interrupt Status", [&](HWND ed) {
+        mailbox0 = ::IsDlgButtonChecked(ed, IDC_ILS_BIT24) == BST_CHECKED;
+        PressCancel(ed);
+    });
+    EXPECT_TRUE(doorbell);
+    EXPECT_TRUE(mailbox0);
+
+    // Clearing the doorbell from the window clears its status bit; the event's bit stays.
+    Type(IDC_IRT2_R1A4, "00000004");
+    Click(IDC_IRT2_APPLY);
+    EXPECT_EQ(Text(IDC_IRT2_R1A4), "00000000");
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000800"); // Apply shows the cache, not a new read
+    Click(IDC_IRT2_REFRESH);
+    EXPECT_EQ(Text(IDC_IRT2_R1B0), "00000000");
+    EXPECT_EQ(Text(IDC_IRT2_R1B8), "01000000");
+    Click(IDCANCEL);
+}
+
 TEST_F(RunTime, AFailingSecondReadMeansNoWindow) {
     Use("board iop730\n");
     VekSimInjectStatusAfter("RegisterReadAll", 1, ApiFailed, 1);

@@ -412,6 +412,7 @@ TEST(ConfigWire, TablesOfEveryChip) {
         {&k7420ConfigWire, 0x44, 0x00008000, 0x00008000}, // no capabilities on the 7420
         {&k7440ConfigWire, 0x4C, 0x80080000, 0x00080000},
         {&k7460ConfigWire, 0x48, 0x00804C06, 0x00404C06},
+        {&k7460ConfigWire, 0x4C, 0x80080003, 0x80080003}, // a VPD write as requested
         {&kIop730ConfigWire, 0x54, 0x00C05806, 0x00005806},
         {&kIop730ConfigWire, 0x48, 0x00C00000, 0x00C00000}, // power data, no status bits
         {&kIop730ConfigWire, 0x58, 0xFFFF0003, 0x7FFF0003},

@@ -113,6 +113,8 @@ TEST(SimBus, MalformedTextsNameTheLine) {
         {"board 7420 location=ABCDEFGHIJKLMNOP\n", 1, "location"},
         {"board 7420 eeprom=93C99\n", 1, "EEPROM type"},
         {"board 7420 colour=red\n", 1, "unknown key"},
+        {"board 7420 flashchip=am29f080\n", 1, "flashchip"},
+        {"board 7420 flashbyteus=x\n", 1, "flashbyteus"},
         {"board 7420 device\n", 1, "key=value"},
         {"eeprom 0 1234\n", 1, "before any board"},
         {"board 7420\neeprom 80 1234\n", 2, "inside the EEPROM"}, // 93CS46: 128 bytes
@@ -132,6 +134,44 @@ TEST(SimBus, MalformedTextsNameTheLine) {
         EXPECT_NE(std::string::npos, r.error.find(c.words)) << c.text << " -> " << r.error;
         EXPECT_TRUE(r.boards.empty());
     }
+}
+
+TEST(SimBus, BoardsCarryTheirJedecFlashChip) {
+    // Defaults by device ID: 0B02h/0B03h Am29F040, the others AT49LV040; the 7440 TVB-860's
+    // FLASH at FFF00000h.
+    auto r = ParseBusText("board 7420 device=0B02\nboard 7440 device=0B04\nboard iop730\n"
+                          "board 7420 flashchip=am29lv040b flashbyteus=3 flashsectorus=4 "
+                          "flashchipus=5\nboard 7440 flashchip=ABSENT\nboard 7460\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    struct Want {
+        uint16_t id;
+        uint32_t flashBase;
+    } want[] = {{0x01A4, 0xFFF80000},
+                {0x1F13, 0xFFF00000},
+                {0x1F13, 0xFFF80000},
+                {0x014F, 0xFFF80000},
+                {0xFFFF, 0xFFF00000}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto board = BuildBoard(r.boards[i]);
+        ASSERT_TRUE(board->flash);
+        EXPECT_EQ(want[i].id, FlashChipId(board->flash->Kind()));
+        const LocalRegion* flash = board->chip->Local().ByName("flash");
+        ASSERT_TRUE(flash);
+        EXPECT_EQ(want[i].flashBase, flash->base);
+        // Reads and writes of the region reach the chip's commands.
+        const uint8_t unlock[][2] = {{0xAA, 0}, {0x55, 0}, {0x90, 0}};
+        const uint32_t at[] = {0x5555, 0x2AAA, 0x5555};
+        for (int k = 0; k < 3; ++k)
+            board->chip->Local().Write(flash->base + at[k], unlock[k], 1);
+        uint8_t id[2] = {};
+        board->chip->Local().Read(flash->base, id, 2);
+        EXPECT_EQ(want[i].id, uint16_t(id[0] << 8 | id[1]));
+    }
+    EXPECT_EQ(3u, r.boards[3].flashTiming.byteUs);
+    EXPECT_EQ(4u, r.boards[3].flashTiming.sectorUs);
+    EXPECT_EQ(5u, r.boards[3].flashTiming.chipUs);
+    EXPECT_FALSE(BuildBoard(r.boards[5])->flash) << "the 7460 has no FLASH";
 }
 
 TEST(SimBus, ParserSurvivesMutatedInput) {

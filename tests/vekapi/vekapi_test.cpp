@@ -342,6 +342,25 @@ TEST_F(VekApiSim, BoardLatchesConfigurationStatusBits) {
     EXPECT_EQ(cmd, VekPciConfigRegisterRead(1, 11, 0x04, &status));
 }
 
+TEST_F(VekApiSim, IopInterruptStatusFollowsEventsAndDoorbells) {
+    VEK_HANDLE h = Open(1, 10); // the IOP730
+    U32 status = 0;
+    ASSERT_EQ(ApiSuccess, VekSimInterruptStatus(1, 10, 0x1B0, 0x00001000, 1));
+    EXPECT_EQ(0x00001000u, VekRegisterRead(h, 0x1B0, &status));
+    ASSERT_EQ(ApiSuccess, VekSimLocalDoorbellRing(1, 10, 0x4));
+    EXPECT_EQ(0x00001800u, VekRegisterRead(h, 0x1B0, &status));
+    EXPECT_EQ(ApiSuccess, VekRegisterWrite(h, 0x1A4, 0x4)); // the PCI side clears the ring
+    EXPECT_EQ(ApiSuccess, VekSimInterruptStatus(1, 10, 0x1B0, 0x00001000, 0));
+    EXPECT_EQ(0u, VekRegisterRead(h, 0x1B0, &status));
+    EXPECT_EQ(ApiSuccess, VekRegisterDoorbellSet(h, 0x1));
+    EXPECT_EQ(0x00000800u, VekRegisterRead(h, 0x1B8, &status));
+
+    EXPECT_EQ(ApiInvalidRegister, VekSimInterruptStatus(1, 10, 0x1B0, 0x00000800, 1));
+    EXPECT_EQ(ApiInvalidRegister, VekSimInterruptStatus(1, 10, 0x1B4, 0x00000100, 1));
+    EXPECT_EQ(ApiUnsupported, VekSimInterruptStatus(1, 11, 0x1B0, 0x00000100, 1));
+    EXPECT_EQ(ApiNoDevice, VekSimInterruptStatus(9, 9, 0x1B0, 0x00000100, 1));
+}
+
 TEST_F(VekApiSim, SerialEepromSizesByType) {
     VEK_HANDLE h = Open(1, 11); // 7440 with a 93CS56 (256 bytes)
     U32 status = 0;

@@ -209,7 +209,35 @@ bool ConsoleVariables::InWindow(uint32_t address, int width) const {
     return InWindowLocked(address, width);
 }
 
+namespace {
+struct BusyRange {
+    uint32_t base, size;
+};
+std::mutex g_busyLock;
+std::vector<BusyRange> g_busy;
+
+bool Busy(uint32_t address, int width) {
+    std::lock_guard<std::mutex> g(g_busyLock);
+    for (const BusyRange& b : g_busy)
+        if (uint64_t(address) + uint64_t(width) > b.base && address < uint64_t(b.base) + b.size)
+            return true;
+    return false;
+}
+} // namespace
+
+void SetWindowBusy(uint32_t base, uint32_t size, bool busy) {
+    std::lock_guard<std::mutex> g(g_busyLock);
+    for (size_t i = 0; i < g_busy.size(); ++i) {
+        if (g_busy[i].base == base && g_busy[i].size == size) {
+            g_busy.erase(g_busy.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    if (busy) g_busy.push_back(BusyRange{base, size});
+}
+
 bool ConsoleVariables::InWindowLocked(uint32_t address, int width) const {
+    if (Busy(address, width)) return false;
     for (const MappedWindow& w : m_windows)
         if (address >= w.base && uint64_t(address) + uint64_t(width) <= uint64_t(w.base) + w.size)
             return true;

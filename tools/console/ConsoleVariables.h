@@ -35,6 +35,10 @@ enum class MemoryResult {
     Failed,         // the monitor's operation failed (serial mode)
 };
 
+// Program-wide: [base, base + size) is in use by a FLASH programming or read (busy) or given
+// back; while busy, every ConsoleVariables refuses accesses there as invalid addresses.
+void SetWindowBusy(uint32_t base, uint32_t size, bool busy);
+
 class ConsoleVariables {
 public:
     ConsoleVariables(ConsoleDevice& device, MemoryAccessor& memory);
