@@ -149,6 +149,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND h, UINT message, WPARAM wParam, LPARAM
     dlg = static_cast<CDialog*>(FromHandlePermanent(h));
     if (!dlg) return FALSE;
     LRESULT r = dlg->WindowProc(message, wParam, lParam);
+    // A handler that destroyed the window may have freed the object with it: touch it no more.
+    if (message != WM_NCDESTROY && FromHandlePermanent(h) != dlg) return TRUE;
     BOOL handled = !dlg->m_bDefaulted;
     if (message == WM_NCDESTROY) {
         dlg->OnNcDestroyed();

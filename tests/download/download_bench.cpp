@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DownloadDlg.h"
+#include "DownloadWindowSupport.h"
 #include "FileHelpers.h"
 #include "GuiTest.h"
 #include "ImageFixtures.h"
@@ -32,19 +33,11 @@ double Now() {
 }
 
 std::string TempFile(const char* name, const Bytes& data) {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(sizeof dir, dir);
-    std::string path = std::string(dir) + name;
-    WriteFileBytes(path.c_str(), data.data(), uint32_t(data.size()));
-    return path;
+    return dltest::WriteTemp(name, data);
 }
 
 std::string LastMessage(HWND dlg) {
-    HWND list = ::GetDlgItem(dlg, IDC_DL_MESSAGES);
-    const int n = int(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-    char line[512] = "";
-    if (n > 0) ::SendMessageA(list, LB_GETTEXT, WPARAM(n - 1), LPARAM(line));
-    return line;
+    return dltest::LastLine(dlg);
 }
 
 HWND OpenWindow() {

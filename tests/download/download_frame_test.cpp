@@ -4,6 +4,7 @@
 
 #include "DialogDriver.h"
 #include "DownloadDlg.h"
+#include "DownloadWindowSupport.h"
 #include "FileHelpers.h"
 #include "ImageFixtures.h"
 #include "SimLog.h"
@@ -28,11 +29,8 @@ protected:
         PickMenu(ID_DOWNLOAD);
         hwnd = Window(WT_DOWNLOAD);
         ASSERT_NE(hwnd, nullptr);
-        char dir[MAX_PATH] = "";
-        ::GetTempPathA(sizeof dir, dir);
-        path = std::string(dir) + "dl_frame.bin";
-        const Bytes data = Pattern(2048, 5);
-        ASSERT_TRUE(WriteFileBytes(path.c_str(), data.data(), uint32_t(data.size())));
+        path = dltest::WriteTemp("dl_frame.bin", Pattern(2048, 5));
+        ASSERT_FALSE(path.empty());
         Click(IDC_DL_RAM);
         ::CheckDlgButton(hwnd, IDC_DL_BINARY, BST_CHECKED);
         Click(IDC_DL_BINARY);
@@ -40,13 +38,7 @@ protected:
         ::SetWindowTextA(Item(IDC_DL_ADDRESS), "10000");
         ::SetWindowTextA(Item(IDC_DL_ENTRY), "10000");
     }
-    std::string LastMessage() const {
-        HWND list = Item(IDC_DL_MESSAGES);
-        const int n = int(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-        char line[512] = "";
-        if (n > 0) ::SendMessageA(list, LB_GETTEXT, WPARAM(n - 1), LPARAM(line));
-        return line;
-    }
+    std::string LastMessage() const { return dltest::LastLine(hwnd); }
     // The program is asked to close while a download runs (the request waits in the queue
     // for the transfer's pump): the transfer ends cancelled and the program closes after it.
     void CloseDuringTransfer(bool viaExit) {

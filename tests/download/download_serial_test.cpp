@@ -3,6 +3,7 @@
 #include "SerialWindowFixture.h"
 
 #include "DownloadDlg.h"
+#include "DownloadWindowSupport.h"
 #include "FileHelpers.h"
 #include "ImageFixtures.h"
 
@@ -11,10 +12,8 @@ namespace {
 using namespace regtest;
 
 std::string WriteTemp(const char* name, const Bytes& data) {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(sizeof dir, dir);
-    const std::string path = std::string(dir) + name;
-    EXPECT_TRUE(WriteFileBytes(path.c_str(), data.data(), uint32_t(data.size()))) << path;
+    const std::string path = dltest::WriteTemp(name, data);
+    EXPECT_FALSE(path.empty()) << name;
     return path;
 }
 
@@ -35,22 +34,8 @@ protected:
         theApp.m_bFlashWarning = TRUE;
         SerialRegWindow::TearDown();
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        HWND list = Item(IDC_DL_MESSAGES);
-        const int n = int(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char line[512] = "";
-            ::SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(line));
-            out.push_back(line);
-        }
-        return out;
-    }
-    bool HasMessage(const std::string& m) const {
-        for (const std::string& l : Messages())
-            if (l == m) return true;
-        return false;
-    }
+    std::vector<std::string> Messages() const { return dltest::MessageLines(hwnd); }
+    bool HasMessage(const std::string& m) const { return dltest::HasLine(hwnd, m); }
     void Choose(int target, int type) {
         Click(target);
         ::CheckDlgButton(hwnd, type, BST_CHECKED);

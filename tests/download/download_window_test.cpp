@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "DownloadDlg.h"
+#include "DownloadWindowSupport.h"
 #include "FileHelpers.h"
 #include "ImageFixtures.h"
 #include "WindowTypes.h"
@@ -14,15 +15,11 @@ namespace {
 
 using namespace regtest;
 
-std::string TempPath(const char* name) {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(sizeof dir, dir);
-    return std::string(dir) + name;
-}
+using dltest::TempPath;
 
 std::string WriteTemp(const char* name, const Bytes& data) {
-    const std::string path = TempPath(name);
-    EXPECT_TRUE(WriteFileBytes(path.c_str(), data.data(), uint32_t(data.size()))) << path;
+    const std::string path = dltest::WriteTemp(name, data);
+    EXPECT_FALSE(path.empty()) << name;
     return path;
 }
 
@@ -45,22 +42,8 @@ protected:
         ::ShowWindow(hwnd, SW_SHOW);
         guitest::Pump(50);
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        HWND list = Item(IDC_DL_MESSAGES);
-        const int n = int(::SendMessageA(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            char line[512] = "";
-            ::SendMessageA(list, LB_GETTEXT, WPARAM(i), LPARAM(line));
-            out.push_back(line);
-        }
-        return out;
-    }
-    bool HasMessage(const std::string& m) const {
-        for (const std::string& l : Messages())
-            if (l == m) return true;
-        return false;
-    }
+    std::vector<std::string> Messages() const { return dltest::MessageLines(hwnd); }
+    bool HasMessage(const std::string& m) const { return dltest::HasLine(hwnd, m); }
     bool Checked(int id) const { return ::IsDlgButtonChecked(hwnd, id) == BST_CHECKED; }
     bool Enabled(int id) const { return ::IsWindowEnabled(Item(id)) != FALSE; }
     void SetCombo(int id, const std::string& text) { ::SetWindowTextA(Item(id), text.c_str()); }
@@ -165,6 +148,25 @@ TEST_F(DownloadWindow, OpensWithItsStartMessagesRamCheckedAndNoImageType) {
     guitest::Pump(20);
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(closed, (std::vector<Closed>{{WT_DOWNLOAD, 2}}));
+}
+
+TEST_F(DownloadWindow, WithoutAPciDeviceItSaysSoAndAFlashDownloadFails) {
+    theApp.m_bNoPciDevice = TRUE;
+    theApp.m_nConnectionMode = MODE_NONE;
+    Open();
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(std::string(boxes.calls[0].text),
+              "ERROR: No PCI devices have been located\nCannot use download functions\n");
+    EXPECT_TRUE(HasMessage("ERROR: No PCI devices found in system"));
+    theApp.m_bFlashWarning = FALSE;
+    const std::string path = WriteTemp("dl_none.bin", Pattern(64, 1));
+    Choose(IDC_DL_FLASH, IDC_DL_BINARY);
+    EXPECT_FALSE(Enabled(IDC_DL_RESET_IOP)); // PCI mode only
+    SetCombo(IDC_DL_FILE, path);
+    SetCombo(IDC_DL_ADDRESS, "0");
+    Click(IDC_DL_DOWNLOAD);
+    theApp.m_bFlashWarning = TRUE;
+    EXPECT_EQ(Messages().back(), "ERROR: Unable to download file to the IOP");
 }
 
 TEST_F(DownloadWindow, TheFourImageTypesIntoIop730RamOverPci) {

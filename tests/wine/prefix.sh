@@ -6,6 +6,9 @@
 #    link would be replaced by the host's ttyS* at boot, so the registry is the only safe way.
 #  - Wine's Marlett font is copied in, so the symbols it draws (caption buttons, scroll arrows,
 #    menu checks) show as symbols and not as letters;
+#  - windows are not handed to a window manager (X11 Driver "Managed"="N"): there is none on
+#    the virtual display, and Wine would wait up to 2 s at each window's destruction for one
+#    to withdraw it;
 #  - Modem-line calls (SetCommState with DTR, GetCommModemStatus, EscapeCommFunction) fail on a
 #    pty with error 50 (ERROR_NOT_SUPPORTED); callers treat them as optional.
 set -eu
@@ -24,6 +27,7 @@ regfile=$dir/keltra-init.reg
   # nothing, so the process ends at once with its exception code and Wine's "Unhandled"
   # line, which fails the test. (Without the value Wine starts its own debugger.)
   printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n"Debugger"=""\r\n"Auto"="1"\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
   printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
   for n in 1 2 3 4 5 6 7 8 9; do
     printf '"COM%d"="%s"\r\n' "$n" "$dir/ports/com$n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileHelpers.h"
+#include "ConsoleVariables.h"
 #include "HostFlashVek.h"
 #include "IopVekLink.h"
 #include "Keltra.h"
@@ -67,7 +68,7 @@ public:
     CDownloadLinks()
         : m_pci(theApp.m_hDevice, int(theApp.m_CurrentDevice.m_nChipType), PciAccess(),
                 &PlainSleep),
-          m_flash(theApp.m_hDevice, PciAccess(), &PlainSleep) {
+          m_flash(theApp.m_hDevice, PciAccess(), &PlainSleep, &keltra::console::SetWindowBusy) {
         if (serialproto::CMonitorSession* session = SerialSession())
             m_serial.emplace(*session, &PlainSleep);
     }
@@ -329,7 +330,6 @@ DownloadContext CDownloadDlg::MakeContext(CDownloadLinks& links) {
     ctx.pci = &links.m_pci;
     ctx.serial = links.m_serial ? &*links.m_serial : nullptr;
     ctx.window = this;
-    ctx.imageBigEndian = dev.m_bBigEndian != 0;
     const BOOL reset = IsDlgButtonChecked(IDC_DL_RESET_IOP) == BST_CHECKED;
     ctx.programFlashHost = [this, &links, reset](const BYTE* data, DWORD size,
                                                  DWORD offset) -> BOOL {
@@ -406,7 +406,6 @@ BOOL CDownloadDlg::RunDownload(CString& file) {
             AddMessage("ERROR: Please Enter the RAM Entry Point address for this code");
             return FALSE;
         }
-        AddRecentString(m_cbEntry, m_entries, text);
         if (!ParseHexField(text.str(), req.entryPoint)) {
             AddMessage("ERROR: Unable to read RAM Entry Point");
             return FALSE;
@@ -454,6 +453,7 @@ BOOL CDownloadDlg::RunDownload(CString& file) {
 
     CDownloadLinks links;
     DownloadContext ctx = MakeContext(links);
+    ctx.imageBigEndian = image.bigEndian; // a record image's headers are read in its own order
     if (DownloadImage(ctx, image.bytes.data(), DWORD(image.bytes.size()), req.flashOffset,
                       image.address, image.entryPoint, m_nTarget)) {
         AddMessage("Download Completed Successfully");

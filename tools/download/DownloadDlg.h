@@ -34,7 +34,7 @@ public:
     CMainFrame* m_pFrame;
     CComboBox m_cbFile, m_cbAddress, m_cbEntry;
     CHScrollListBox m_lbMessages;
-    iopproto::CRecentFiles m_files, m_addresses, m_entries;
+    iopproto::CRecentFiles m_files, m_addresses;
     int m_nVisibleLines = 0;
     int m_nTarget = iopproto::DOWNLOAD_NONE;
     // The image-type radio chosen last on each side (0: none).
