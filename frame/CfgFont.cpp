@@ -54,11 +54,11 @@ void CCfgFont::SetPageFont(const LOGFONTA& lf) {
     m_hFont = font;
 }
 
-void CCfgFont::FillFaces() {
+void CCfgFont::FillFaces(HWND combo) {
     HDC dc = ::GetDC(nullptr);
     LOGFONTA all{};
     all.lfCharSet = DEFAULT_CHARSET;
-    FaceFill fill{::GetDlgItem(m_hWnd, IDC_FONT_FACE)};
+    FaceFill fill{combo};
     ::SendMessageA(fill.combo, WM_SETREDRAW, FALSE, 0);
     ::EnumFontFamiliesExA(dc, &all, &AddFace, LPARAM(&fill), 0);
     ::SendMessageA(fill.combo, WM_SETREDRAW, TRUE, 0);
@@ -85,7 +85,7 @@ BOOL CCfgFont::OnInitDialog() {
     ::SendDlgItemMessageA(m_hWnd, IDC_FONT_FACE, CB_LIMITTEXT, 31, 0);
     CheckDlgButton(IDC_FONT_STRIKEOUT, lf.lfStrikeOut ? BST_CHECKED : 0);
     CheckDlgButton(IDC_FONT_UNDERLINE, lf.lfUnderline ? BST_CHECKED : 0);
-    FillFaces();
+    FillFaces(::GetDlgItem(m_hWnd, IDC_FONT_FACE));
     FillRows(m_hWnd, IDC_FONT_SIZE, kSizeRows, 15);
     FillRows(m_hWnd, IDC_FONT_STYLE, kStyleRows, 4);
     CString size;

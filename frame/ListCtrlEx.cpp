@@ -141,7 +141,7 @@ void CListCtrlEx::DrawItem(const DRAWITEMSTRUCT* dis) {
         }
         RECT textRect = {x + space.cx, cell.top, cell.right - space.cx, cell.bottom};
         if (textRect.right <= textRect.left) continue;
-        CString s = GetCellText(item, int(p));
+        CString s = GetItemText(item, col);
         ::DrawTextA(dc, s, s.GetLength(), &textRect, kCellText | Alignment(GetColumnFormat(col)));
     }
     if ((state & LVIS_FOCUSED) && ::GetFocus() == m_hWnd) ::DrawFocusRect(dc, &band);

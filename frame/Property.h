@@ -68,6 +68,8 @@ public:
     void OnFontChangeId(UINT id);
     // Copies the page font's LOGFONT while the page exists; otherwise leaves it unchanged.
     void GetLogFont(LOGFONTA* out) const;
+    // Puts every font face of the system once into the combo box.
+    static void FillFaces(HWND combo);
 
     const LOGFONTA* m_pLogFont = nullptr; // the starting font, given by the sheet
     int m_nLogPixelsY = 96;
@@ -77,7 +79,6 @@ public:
 
 private:
     void SetPageFont(const LOGFONTA& lf);
-    void FillFaces();
 };
 
 class CProperty : public CPropertySheet {

@@ -73,6 +73,7 @@ void CSelectPciDeviceDlg::FillList() {
         m_List.InsertColumn(c, kHeadings[c], LVCFMT_LEFT, width);
     }
     int row = 0;
+    m_List.SendMessage(WM_SETREDRAW, FALSE);
     for (auto pos = theApp.m_FoundDevices.GetHeadPosition(); pos; ++row) {
         const SelectDeviceRow texts =
             MakeSelectDeviceRow(theApp.m_FoundDevices.GetNext(pos), m_strFileName);
@@ -83,6 +84,7 @@ void CSelectPciDeviceDlg::FillList() {
         m_List.SetItemText(row, 4, texts.vendorId);
         m_List.SetItemText(row, 5, texts.properties);
     }
+    m_List.SendMessage(WM_SETREDRAW, TRUE);
     if (row == 0) {
         // Nothing to choose: no marker, and Select cannot open anything.
         if (CWnd* select = GetDlgItem(IDOK)) select->EnableWindow(FALSE);
@@ -158,20 +160,21 @@ void CSelectPciDeviceDlg::Close(int reason) {
 }
 
 void CSelectPciDeviceDlg::OnOK() {
-    if (!HasRows()) return;
+    if (!HasRows() || m_bClosing) return;
     OpenMarked();
     Close(1);
 }
 
 void CSelectPciDeviceDlg::OnDblclkList(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
-    if (!HasRows()) return;
-    // Open once, then one close report and one destroy.
+    if (!HasRows() || m_bClosing) return;
+    // Open once; the one close report and destroy come after the list's own handling ends.
     if (theApp.m_nConnectionMode == MODE_PCI) {
         OpenMarked();
         m_pFrame->SetConnectionMode(theApp.m_nConnectionMode);
     }
-    Close(2);
+    m_bClosing = TRUE;
+    PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void CSelectPciDeviceDlg::OnCancel() {

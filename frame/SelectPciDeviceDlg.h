@@ -24,6 +24,7 @@ public:
     int m_bChip7440 = FALSE;
     int m_bChipIop730 = FALSE;
     int m_bChip7460 = FALSE;
+    BOOL m_bClosing = FALSE; // a double-click chose: the window goes once the list is done
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -1,5 +1,6 @@
 // Resource ids of the IOP730 PCI Configuration window and its power-management data editors.
 #pragma once
+// clang-format off
 
 #define IDD_IOP730_PCI_CONFIG 266
 // Field edits by the offset of their lowest byte, then their offset statics.
@@ -114,3 +115,4 @@
 #define IDC_IPW_DISSIPATED1         6721
 #define IDC_IPW_DISSIPATED2         6722
 #define IDC_IPW_DISSIPATED3         6723
+// clang-format on

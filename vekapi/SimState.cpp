@@ -145,7 +145,7 @@ ApiCall::ApiCall(const char* call, const char* logName, U32 initialStatus)
 }
 
 ApiCall::~ApiCall() {
-    SyncWindows(sim);
+    if (changesWindows) SyncWindows(sim);
 }
 
 U32 ApiCall::Finish() {

@@ -78,8 +78,9 @@ public:
     // `call` names the injection; `logName` (default: the same) starts the log line.
     explicit ApiCall(const char* call, const char* logName = nullptr,
                      U32 initialStatus = ApiSuccess);
-    // The windows follow the registers the call may have changed.
+    // With changesWindows (a register write), the windows follow the registers afterwards.
     ~ApiCall();
+    bool changesWindows = false;
     U32 status;
     bool injected;
     // Logs the line and answers the status.

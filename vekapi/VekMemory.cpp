@@ -64,10 +64,12 @@ U32 IoPort(bool write, VEK_HANDLE handle, U32 port, U32 width, U32* value) {
             uint32_t shift = 8 * (offset & 3);
             uint32_t mask = (unit == 4 ? 0xFFFFFFFFu : ((1u << (8 * unit)) - 1)) << shift;
             uint32_t reg = offset & ~3u;
-            if (write)
+            if (write) {
                 b->chip->WriteRegister(reg, *value << shift, mask);
-            else
+                call.changesWindows = true;
+            } else {
                 *value = (b->chip->ReadRegister(reg) & mask) >> shift;
+            }
         }
     }
     return call.Finish(" %X %u %08X", port, width, value ? *value : 0);

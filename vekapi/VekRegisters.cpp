@@ -38,6 +38,7 @@ VEKAPI U32 VEKAPI_CALL VekRegisterWrite(VEK_HANDLE handle, U32 offset, U32 value
         Board* b = BoardOf(call.sim, handle, call.status);
         if (b && !b->chip->IsRegisterOffset(offset)) call.status = ApiInvalidRegister;
         if (call.status == ApiSuccess) b->chip->WriteRegister(offset, value);
+        call.changesWindows = true;
     }
     return call.Finish(" %X %08X", offset, value);
 }

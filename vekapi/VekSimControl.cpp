@@ -10,6 +10,13 @@ using namespace keltra::vekapi;
 
 namespace {
 
+// The FLASH chip of the board at bus/slot, or nullptr with the status.
+keltra::sim::FlashChip* FlashAt(Sim& s, U32 bus, U32 slot, const void* pointer, U32& status) {
+    Board* b = BoardAt(s, bus, slot);
+    status = !b ? ApiNoDevice : !b->flash ? ApiUnsupported : !pointer ? ApiNullParam : ApiSuccess;
+    return status == ApiSuccess ? b->flash.get() : nullptr;
+}
+
 // The board at bus/slot, as its own firmware sees it.
 U32 LocalSide(Sim& s, U32 bus, U32 slot, Board*& board) {
     board = BoardAt(s, bus, slot);
@@ -160,15 +167,14 @@ VEKAPI U32 VEKAPI_CALL VekSimIopSet(U32 bus, U32 slot, const char* knob, U32 val
 
 VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 value) {
     Locked call;
-    Board* b = BoardAt(call.sim, bus, slot);
-    if (!b) return ApiNoDevice;
-    if (!b->flash) return ApiUnsupported;
-    if (!knob) return ApiNullParam;
+    U32 status = 0;
+    keltra::sim::FlashChip* flash = FlashAt(call.sim, bus, slot, knob, status);
+    if (!flash) return status;
     const std::string name = knob;
     if (name == "fail")
-        b->flash->InjectFailure();
+        flash->InjectFailure();
     else if (name == "stuck")
-        b->flash->SetStuckBusy(value != 0);
+        flash->SetStuckBusy(value != 0);
     else
         return ApiInvalidIndex;
     return ApiSuccess;
@@ -177,11 +183,10 @@ VEKAPI U32 VEKAPI_CALL VekSimFlashSet(U32 bus, U32 slot, const char* knob, U32 v
 VEKAPI U32 VEKAPI_CALL VekSimFlashArray(U32 bus, U32 slot, U32 write, U32 offset, void* buffer,
                                         U32 count) {
     Locked call;
-    Board* b = BoardAt(call.sim, bus, slot);
-    if (!b) return ApiNoDevice;
-    if (!b->flash) return ApiUnsupported;
-    if (!buffer) return ApiNullParam;
-    std::vector<uint8_t>& a = b->flash->Array();
+    U32 status = 0;
+    keltra::sim::FlashChip* flash = FlashAt(call.sim, bus, slot, buffer, status);
+    if (!flash) return status;
+    std::vector<uint8_t>& a = flash->Array();
     if (offset > a.size() || count > a.size() - offset) return ApiInvalidSize;
     auto* bytes = static_cast<uint8_t*>(buffer);
     if (write)

@@ -59,26 +59,8 @@ HWND MakeProbe() {
 constexpr int kCom = 6;
 constexpr DWORD kBaud = 115200;
 
-// The serial object with a count of the bytes on the line.
-class CountingSerial : public TestSerial {
-public:
-    CountingSerial() : TestSerial(kCom) {}
-    long bytes = 0;
-
-protected:
-    BOOL LinkWrite(const void* data, DWORD count) override {
-        bytes += long(count);
-        return TestSerial::LinkWrite(data, count);
-    }
-    CString TakeReply() override {
-        CString r = TestSerial::TakeReply();
-        bytes += long(r.GetLength()) + 2; // SOH and CR
-        return r;
-    }
-};
-
 void SerialDump() {
-    CountingSerial serial;
+    LineCountingSerial serial(kCom);
     ptyrig::NativePeer monitor;
     if (!monitor.Start(MonitorCommand(kCom, "--board iop730 --baud " + std::to_string(kBaud))) ||
         !serial.Connect()) {

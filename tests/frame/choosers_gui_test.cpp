@@ -229,6 +229,8 @@ TEST_F(SelectDevice, DoubleClickOpensOnceAndClosesOnce) {
     EXPECT_EQ(Calls("PciDeviceClose"), 1u);
     EXPECT_EQ(Calls("PciDeviceOpen"), 1u);
     EXPECT_EQ(simlog::Matching("PciDeviceOpen 2/4").size(), 1u);
+    // Each close report has the console read its variables again.
+    EXPECT_EQ(Calls("PciCommonBufferGet"), 1u) << "one close report";
     EXPECT_EQ(Window(WT_SELECT_DEVICE), nullptr);
     EXPECT_EQ(theApp.m_CurrentDevice.m_nChipType, uint32_t(CHIP_7420));
     EXPECT_EQ(MenuText(2), "VEK 74&20 Registers");

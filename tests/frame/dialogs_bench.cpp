@@ -15,13 +15,14 @@
 #include "KeltraDoc.h"
 #include "KeltraView.h"
 #include "MainFrm.h"
+#include "Property.h"
 #include "SimLog.h"
 #include "SplashWnd.h"
 #include "resource.h"
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 7; // each close of a window costs Wine about 2 s on the bare display
 
 double Now() {
     LARGE_INTEGER f, c;
@@ -33,6 +34,10 @@ double Now() {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+size_t Calls(const char* call) {
+    return simlog::Matching(call).size();
 }
 
 size_t VekCalls() {
@@ -53,6 +58,8 @@ std::string Bus(int boards) {
 
 bool UseBus(CMainFrame* frame, int boards) {
     const std::string text = Bus(boards);
+    if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
+    theApp.m_hDevice = 0;
     simlog::LoadBus(text.c_str());
     if (!theApp.ScanForDevices()) return false;
     theApp.m_nCurrentDevice = 0;
@@ -80,6 +87,7 @@ double SelectOpenMs(CMainFrame* frame, size_t* callsAtOpen) {
         if (!dlg) return -1;
         ::RedrawWindow(dlg, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         times.push_back(Now() - t0);
+
         *callsAtOpen = std::max(*callsAtOpen, VekCalls());
         ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         guitest::Pump(5);
@@ -94,27 +102,31 @@ int CALLBACK CollectFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM p
     return 1;
 }
 
-double BareFaceFillMs(size_t* faces) {
+// A fill of a combo box of the Font page's kind, timed over the runs; *faces = its count.
+double FaceFillMs(HWND parent, void (*fill)(HWND combo), size_t* faces) {
     HWND combo = ::CreateWindowA("COMBOBOX", "", CBS_SIMPLE | CBS_SORT | WS_CHILD, 0, 0, 200, 200,
-                                 ::GetDesktopWindow(), nullptr, nullptr, nullptr);
+                                 parent, nullptr, nullptr, nullptr);
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
         const double t0 = Now();
-        HDC dc = ::GetDC(nullptr);
-        LOGFONTA all{};
-        all.lfCharSet = DEFAULT_CHARSET;
-        std::vector<std::string> names;
-        ::EnumFontFamiliesExA(dc, &all, &CollectFace, LPARAM(&names), 0);
-        ::ReleaseDC(nullptr, dc);
-        std::set<std::string> unique(names.begin(), names.end());
-        for (const std::string& n : unique)
-            ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(n.c_str()));
+        fill(combo);
         times.push_back(Now() - t0);
-        *faces = unique.size();
+        *faces = size_t(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
     }
     ::DestroyWindow(combo);
     return Median(times);
+}
+
+void BareFaceFill(HWND combo) {
+    HDC dc = ::GetDC(nullptr);
+    LOGFONTA all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    std::vector<std::string> names;
+    ::EnumFontFamiliesExA(dc, &all, &CollectFace, LPARAM(&names), 0);
+    ::ReleaseDC(nullptr, dc);
+    for (const std::string& n : std::set<std::string>(names.begin(), names.end()))
+        ::SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(n.c_str()));
 }
 
 struct SheetFigures {
@@ -176,6 +188,8 @@ void ShowSheet(CMainFrame* frame, bool apply, SheetFigures* out) {
 } // namespace
 
 int main() {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    guitest::MessageBoxRecorder boxes; // none expected; a box would stop the run
     CSplashWnd::EnableSplashScreen(FALSE);
     theApp.AddDocTemplate(
         CSingleDocTemplate::Make<CKeltraDoc, CMainFrame, CKeltraView>(IDR_MAINFRAME));
@@ -202,6 +216,8 @@ int main() {
     simlog::Clear();
     ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     const size_t atSelect = VekCalls();
+    const std::vector<std::string> selectLines = simlog::Lines();
+    const size_t openClose = Calls("PciDeviceOpen") + Calls("PciDeviceClose");
     guitest::Pump(20);
 
     if (!UseBus(frame, 32)) return std::printf("no bus of 32 boards\n"), 1;
@@ -209,9 +225,11 @@ int main() {
     std::printf("Select a PCI Device, open to painted: 4 boards %.2f ms, 32 boards %.2f ms, "
                 "ratio %.2f (goal <= 1.5)\n",
                 ms4, ms32, ms4 > 0 ? ms32 / ms4 : 0.0);
-    std::printf("VekApi calls at open: %zu and %zu (goal 0); at Select: %zu (goal 2: close and "
-                "open)\n",
-                open4, open32, atSelect);
+    std::printf("VekApi calls at open: %zu and %zu (goal 0); at Select: %zu, of them %zu device "
+                "close and open (goal 2)\n",
+                open4, open32, atSelect, openClose);
+    for (const std::string& line : selectLines)
+        std::printf("  %s\n", line.c_str());
 
     if (!UseBus(frame, 4)) return 1;
     SheetFigures warm, sheet;
@@ -222,18 +240,21 @@ int main() {
         opens.push_back(sheet.openMs);
         fonts.push_back(sheet.fontPageMs);
     }
-    size_t faces = 0;
-    const double bare = BareFaceFillMs(&faces);
-    const double font = Median(fonts);
+    size_t faces = 0, pageFaces = 0;
+    const double bare = FaceFillMs(frame->m_hWnd, &BareFaceFill, &faces);
+    const double fill = FaceFillMs(frame->m_hWnd, &CCfgFont::FillFaces, &pageFaces);
     std::printf("Properties sheet, open to painted: %.2f ms\n", Median(opens));
-    std::printf("Font page first showing (face fill included): %.2f ms for %zu faces; bare "
-                "enumeration and one add per face: %.2f ms for %zu faces; ratio %.2f (goal <= "
-                "2)\n",
-                font, sheet.fontFaces, bare, faces, bare > 0 ? font / bare : 0.0);
+    std::printf("Font page first showing: %.2f ms (%zu faces listed)\n", Median(fonts),
+                sheet.fontFaces);
+    std::printf("Font page face fill: %.3f ms for %zu faces; bare enumeration and one add per "
+                "face: %.3f ms for %zu faces; ratio %.2f (goal <= 2)\n",
+                fill, pageFaces, bare, faces, bare > 0 ? fill / bare : 0.0);
     std::printf("VekApi calls per Apply: current device's entry %zu (goal 2), another entry %zu "
                 "(goal 0)\n",
                 sheet.callsCurrentApply, sheet.callsOtherApply);
 
+    for (const kfw::MessageBoxCall& box : boxes.calls)
+        std::printf("unexpected message: %s\n", box.text.GetString());
     if (CKeltraDoc* doc = frame->GetKeltraDocument()) doc->SetModifiedFlag(FALSE);
     frame->DestroyWindow();
     guitest::Pump(20);

@@ -273,3 +273,35 @@ TEST_F(PropertiesSheet, ApplyReopensOnlyForTheCurrentDevicesEntry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PropertiesSheet, EveryPageAndAddPciDeviceShowTheirTextsWhole) {
+    UsePci({Board(0x0B04, CHIP_7440, 1, 11)});
+    std::vector<std::string> clipped;
+    auto check = [&](HWND dlg, const char* name) {
+        for (const std::string& c : guitest::ClippedControls(dlg))
+            clipped.push_back(std::string(name) + ": " + c);
+    };
+    Run([&](HWND sheet) {
+        check(Page(sheet), "Device Configuration");
+        HWND page = Page(sheet);
+        ::PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_ADD_DEVICE, BN_CLICKED),
+                       LPARAM(::GetDlgItem(page, IDC_ADD_DEVICE)));
+        if (HWND add = guitest::WaitForWindowFromThread("Add PCI Device")) {
+            check(add, "Add PCI Device");
+            ::SendMessageA(add, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            for (int i = 0; i < 50 && ::IsWindow(add); ++i)
+                ::Sleep(20);
+        } else {
+            clipped.push_back("no Add PCI Device dialog");
+        }
+        ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+        check(Page(sheet), "Serial Communications Setup");
+        ::SendMessageA(sheet, PSM_SETCURSEL, 2, 0);
+        check(Page(sheet), "Font");
+    });
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Prints the Memory Display's time for one block at 8 bits (256 bytes and the preview row:
-// 272 items): over PCI on the simulated 7440's space 0 in ms and accesses, and over the serial
+// 272 items): over PCI on the simulated 7440's space 0 in ms and accesses, on its home RAM and
+// moved onto the FLASH chip (a trapped window), and over the serial
 // link to the monitor paced at 115200 baud against the serial layer's own reads of the same
 // items and against the line time of its exchanges.
 // Run it under Wine: tests/wine/winerun.sh --plain memory_bench.exe
@@ -13,6 +14,7 @@
 #include "MemoryItemAccess.h"
 #include "SerialTestSupport.h"
 #include "SimLog.h"
+#include "VekApi.h"
 
 namespace {
 
@@ -40,23 +42,6 @@ private:
 constexpr int kCom = 6;
 constexpr DWORD kBaud = 115200;
 
-class CountingSerial : public TestSerial {
-public:
-    CountingSerial() : TestSerial(kCom) {}
-    long bytes = 0;
-
-protected:
-    BOOL LinkWrite(const void* data, DWORD count) override {
-        bytes += long(count);
-        return TestSerial::LinkWrite(data, count);
-    }
-    CString TakeReply() override {
-        CString r = TestSerial::TakeReply();
-        bytes += long(r.GetLength()) + 2; // SOH and CR
-        return r;
-    }
-};
-
 void PciBlock() {
     simlog::LoadBus("board 7440 bus=1 slot=11\n");
     if (!theApp.ScanForDevices()) {
@@ -71,22 +56,38 @@ void PciBlock() {
     memblock::CConsoleItemAccess access(vars, keltra::console::ProgramConsoleDevice());
     CountingAccess counted(access);
     const uint32_t s0 = vars.Values().s[0];
-    constexpr int kBlocks = 200;
-    const double t0 = Now();
-    bool ok = true;
-    for (int i = 0; i < kBlocks; ++i)
-        ok = memblock::DisplayBlock(counted, s0 + 0x100u * uint32_t(i), 8, false, 0xFFFFFFFFu)
-                 .blockValid &&
-             ok;
-    const double ms = (Now() - t0) / kBlocks;
-    std::printf("pci: one block at 8 bits on space 0 %.3f ms, %ld accesses a block (%s)\n", ms,
-                counted.reads / kBlocks, ok ? "all read" : "FAILED");
+    auto run = [&](const char* what) {
+        constexpr int kBlocks = 200;
+        counted.reads = 0;
+        const double t0 = Now();
+        bool ok = true;
+        for (int i = 0; i < kBlocks; ++i)
+            ok = memblock::DisplayBlock(counted, s0 + 0x100u * uint32_t(i), 8, false, 0xFFFFFFFFu)
+                     .blockValid &&
+                 ok;
+        const double ms = (Now() - t0) / kBlocks;
+        std::printf("pci: one block at 8 bits on %s %.3f ms, %ld accesses a block (%s)\n", what, ms,
+                    counted.reads / kBlocks, ok ? "all read" : "FAILED");
+    };
+    run("space 0 (its home RAM, plain memory)");
+    // Space 0 onto the FLASH chip at FFF00000h: every access traps.
+    const VEK_HANDLE h = theApp.m_hDevice;
+    U32 st = 0;
+    const U32 r04 = VekRegisterRead(h, 0x04, &st), r0c = VekRegisterRead(h, 0x0C, &st),
+              r18 = VekRegisterRead(h, 0x18, &st);
+    VekRegisterWrite(h, 0x04, 0xFFF00001);
+    VekRegisterWrite(h, 0x0C, r0c | 0x10);
+    VekRegisterWrite(h, 0x18, r18 & ~3u);
+    run("space 0 moved onto the FLASH chip (a trapped window)");
+    VekRegisterWrite(h, 0x04, r04);
+    VekRegisterWrite(h, 0x0C, r0c);
+    VekRegisterWrite(h, 0x18, r18);
     theApp.m_nConnectionMode = MODE_NONE;
     theApp.m_pDeviceAccess = nullptr;
 }
 
 void SerialBlock() {
-    CountingSerial serial;
+    LineCountingSerial serial(kCom);
     ptyrig::NativePeer monitor;
     if (!monitor.Start(MonitorCommand(kCom, "--board iop730 --baud " + std::to_string(kBaud))) ||
         !serial.Connect()) {

@@ -111,6 +111,21 @@ TEST(MemoryDisplay, PreviewRowFailureIsNoErrorButABlockRowFailureIs) {
     }
 }
 
+TEST(MemoryDisplay, RowsAreHandedOnAsTheyAreRead) {
+    FakeMemory mem(0x1000, 0x200);
+    std::vector<size_t> seen;
+    auto sink = [&](const std::vector<std::string>& lines) { seen.push_back(lines.size()); };
+    DisplayBlock(mem, 0x1000, 16, false, ~0u, sink);
+    ASSERT_EQ(17u, seen.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(i + 1, seen[i]);
+    seen.clear();
+    mem.faults.insert(0x1072);
+    DisplayBlock(mem, 0x1000, 16, false, ~0u, sink);
+    ASSERT_EQ(8u, seen.size()); // the failed row's part is shown too
+    EXPECT_EQ(8u, seen.back());
+}
+
 TEST(MemoryDisplay, SerialLimitsByDevice) {
     EXPECT_EQ(0x1FFFEFFu, SerialLimit(0x0730));
     EXPECT_EQ(0x1FFFEFFu, SerialLimit(0x0B09));

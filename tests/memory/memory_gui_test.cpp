@@ -286,6 +286,47 @@ TEST_F(MemoryWindow, RefusesBadTextAndSpansPastTheWindow) {
     EXPECT_NE(Window(WT_MEMORY), nullptr);
 }
 
+// Space 0 moved onto the local bus at FFF00000h: the FLASH chip in its first half, read
+// through the window's traps (8-bit bus, the board's byte lane), nothing in its second (the
+// fault passes on to the guard).
+TEST_F(MemoryWindow, ShowsAWindowThatFollowsTheChip) {
+    UseBoard("board 7440 bus=1 slot=11\n");
+    const VEK_HANDLE h = theApp.m_hDevice;
+    U32 st = 0;
+    const U32 r04 = VekRegisterRead(h, 0x04, &st), r0c = VekRegisterRead(h, 0x0C, &st),
+              r18 = VekRegisterRead(h, 0x18, &st);
+    std::vector<uint8_t> chip(0x100);
+    for (uint32_t i = 0; i < chip.size(); ++i)
+        chip[i] = uint8_t(i * 5 + 1);
+    ASSERT_EQ(VekSimFlashArray(1, 11, 1, 0x7FF00, chip.data(), U32(chip.size())), U32(ApiSuccess));
+    ASSERT_EQ(VekRegisterWrite(h, 0x04, 0xFFF00001), U32(ApiSuccess));
+    ASSERT_EQ(VekRegisterWrite(h, 0x0C, r0c | 0x10), U32(ApiSuccess));
+    ASSERT_EQ(VekRegisterWrite(h, 0x18, r18 & ~3u), U32(ApiSuccess));
+    CMemoryDisplayDlg* dlg = Open();
+    ASSERT_NE(dlg, nullptr);
+    const uint32_t s0 = Vars().Values().s[0];
+    Check(IDC_MD_8BIT);
+    SetOffset("7FF00");
+    Press(IDC_MD_READ_BLOCK);
+    EXPECT_EQ(Boxes(), Lines{});
+    EXPECT_EQ(dlg->DumpLines().size(), 16u); // the preview lies in the hole
+    ASSERT_FALSE(dlg->DumpLines().empty());
+    EXPECT_EQ(dlg->DumpLines()[0],
+              Hex8(s0 + 0x7FF00) + ":  01 06 0B 10 15 1A 1F 24 29 2E 33 38 3D 42 47 4C ");
+    EXPECT_TRUE(dlg->Block().blockValid);
+    guitest::Screenshot(hwnd, "memory_display_flash_window");
+    // Where the bus holds nothing: a message, no crash.
+    Press(IDC_MD_NEXT_BLOCK);
+    EXPECT_EQ(Boxes(), Lines{"Invalid address: 0x" + Hex8(s0 + 0x80000)});
+    EXPECT_FALSE(Enabled(IDC_MD_WRITE_BLOCK));
+    SetOffset("80010");
+    Press(IDC_MD_READ_BLOCK);
+    EXPECT_EQ(Boxes(), Lines{"Invalid address!"});
+    VekRegisterWrite(h, 0x04, r04);
+    VekRegisterWrite(h, 0x0C, r0c);
+    VekRegisterWrite(h, 0x18, r18);
+}
+
 TEST_F(MemoryWindow, DoesNothingInModeNone) {
     theApp.m_nConnectionMode = MODE_NONE;
     auto* dlg = new CMemoryDisplayDlg(frame);

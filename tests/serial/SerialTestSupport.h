@@ -23,6 +23,24 @@ private:
     int m_com;
 };
 
+// The serial object with a count of the bytes on the line, both ways.
+class LineCountingSerial : public TestSerial {
+public:
+    explicit LineCountingSerial(int com) : TestSerial(com) {}
+    long bytes = 0;
+
+protected:
+    BOOL LinkWrite(const void* data, DWORD count) override {
+        bytes += long(count);
+        return TestSerial::LinkWrite(data, count);
+    }
+    CString TakeReply() override {
+        CString r = TestSerial::TakeReply();
+        bytes += long(r.GetLength()) + 2; // SOH and CR
+        return r;
+    }
+};
+
 // keltra-monitor on COMn with the given options.
 inline std::string MonitorCommand(int com, const std::string& options) {
     return ptyrig::NativeBin("keltra-monitor") + " --quiet --lifetime 120 --link " +

@@ -166,6 +166,20 @@ std::vector<std::string> ClippedControls(HWND dlg) {
         std::string shown;
         for (const char* p = text; *p; ++p)
             if (*p != '&') shown += *p;
+        int room = r.right - r.left;
+        const LONG staticType = ::GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK;
+        if (_stricmp(cls, "Static") == 0 &&
+            (staticType == SS_LEFT || staticType == SS_CENTER || staticType == SS_RIGHT)) {
+            // A label wraps at word breaks: its lines must fit its height and width.
+            RECT calc = {0, 0, room, 0};
+            ::DrawTextA(dc, shown.c_str(), int(shown.size()), &calc,
+                        DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            if (calc.right > room || calc.bottom > r.bottom - r.top)
+                out.push_back(shown + " needs " + std::to_string(calc.right) + "x" +
+                              std::to_string(calc.bottom) + " has " + std::to_string(room) + "x" +
+                              std::to_string(r.bottom - r.top));
+            continue;
+        }
         SIZE need{};
         for (size_t at = 0; at <= shown.size();) { // a text of several lines: its longest
             size_t end = shown.find('\n', at);
@@ -175,7 +189,6 @@ std::vector<std::string> ClippedControls(HWND dlg) {
             need.cx = std::max(need.cx, line.cx);
             at = end + 1;
         }
-        int room = r.right - r.left;
         LONG type = ::GetWindowLongA(c, GWL_STYLE) & BS_TYPEMASK;
         if (_stricmp(cls, "Button") == 0)
             room -= (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) ? 6 : 18; // box or frame

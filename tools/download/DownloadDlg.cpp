@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "ConsoleVariables.h"
 #include "FileHelpers.h"
 #include "ConsoleVariables.h"
 #include "HostFlashVek.h"

@@ -208,11 +208,15 @@ void CMemoryDisplayDlg::Display(uint32_t address, int width) {
     CWaitCursorScope wait;
     memblock::CConsoleItemAccess access(*m_pVariables, keltra::console::ProgramConsoleDevice());
     const bool serial = Mode() == MODE_SERIAL;
+    auto show = [this](const std::vector<std::string>& lines) {
+        m_dump = lines;
+        m_dumpEdit.Invalidate();
+        m_dumpEdit.UpdateWindow();
+    };
+    show({});
     m_block = memblock::DisplayBlock(access, address, width, serial,
-                                     serial ? SerialLimit() : 0xFFFFFFFFu);
-    m_dump = m_block.lines;
-    m_dumpEdit.Invalidate();
-    m_dumpEdit.UpdateWindow();
+                                     serial ? SerialLimit() : 0xFFFFFFFFu, show);
+    show(m_block.lines);
     // Only a block read whole can be written back.
     GetDlgItem(IDC_MD_WRITE_BLOCK)->EnableWindow(m_block.blockValid);
     if (m_block.failed) AfxMessageBox(m_block.message.c_str());

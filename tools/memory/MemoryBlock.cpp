@@ -32,7 +32,7 @@ void CBlockImage::Set(uint32_t index, int width, uint32_t value) {
 }
 
 DumpResult DisplayBlock(CItemAccess& access, uint32_t address, int width, bool serial,
-                        uint32_t limit) {
+                        uint32_t limit, const RowSink& onRow) {
     DumpResult r;
     r.address = address;
     const uint32_t itemBytes = static_cast<uint32_t>(width / 8);
@@ -58,7 +58,10 @@ DumpResult DisplayBlock(CItemAccess& access, uint32_t address, int width, bool s
                         std::snprintf(text, sizeof text, "Invalid address: 0x%08X", a);
                         r.message = text;
                     }
-                    if (!refused) r.lines.push_back(line);
+                    if (!refused) {
+                        r.lines.push_back(line);
+                        if (onRow) onRow(r.lines);
+                    }
                 }
                 return r;
             }
@@ -67,6 +70,7 @@ DumpResult DisplayBlock(CItemAccess& access, uint32_t address, int width, bool s
             line += text;
         }
         r.lines.push_back(line);
+        if (onRow) onRow(r.lines);
         if (row == 15) r.blockValid = true;
     }
     return r;

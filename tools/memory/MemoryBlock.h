@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,9 +44,11 @@ struct DumpResult {
     uint32_t address = 0; // where the block was read from
 };
 
-// serial: lower-case items and the serial limit (limit: SerialLimit's value).
+// serial: lower-case items and the serial limit (limit: SerialLimit's value). onRow, when
+// given, sees the lines after each row is stored (a window repaints them as they come).
+using RowSink = std::function<void(const std::vector<std::string>& lines)>;
 DumpResult DisplayBlock(CItemAccess& access, uint32_t address, int width, bool serial,
-                        uint32_t limit);
+                        uint32_t limit, const RowSink& onRow = nullptr);
 
 // A write or fill of `length` bytes at base + offset: inside a window of windowSize bytes
 // (PCI; 0 = serial) and at most up to the serial limit. False with the message.
