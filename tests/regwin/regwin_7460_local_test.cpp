@@ -55,42 +55,16 @@ TEST(C7460Editors, ControlsAndTheBitsTheyCover) {
 TEST(C7460Editors, UnchangedOkReturnsTheValueWhole) {
     // Also FFFFFFFFh through the interrupt editor (bits 31-23 pass the 7-bit boundary field)
     // and a BAR-enable or bus-width code 3.
-    for (const NamedEditor& e : kEditors) {
-        for (DWORD v : {0x0u, 0xFFFFFFFFu, 0x55555555u, 0xAAAAAAAAu, 0x00C03000u}) {
-            Editing ing(*e.desc, v);
-            EXPECT_EQ(ing.Ok(), v) << e.name << " " << std::hex << v;
-            EXPECT_TRUE(ing.port.messages.empty()) << e.name;
-        }
-    }
+    for (const NamedEditor& e : kEditors)
+        regtest::ExpectUnchangedOk(e.name, *e.desc,
+                                   {0x0u, 0xFFFFFFFFu, 0x55555555u, 0xAAAAAAAAu, 0x00C03000u});
 }
 
 TEST(C7460Editors, EachControlChangesItsOwnBitsOnly) {
-    for (const NamedEditor& e : kEditors) {
-        for (DWORD base : {0x0u, 0xFFFFFFFFu, 0x5A5A5A5Au}) {
-            for (int i = 0; i < e.desc->fieldCount; ++i) {
-                const BitField& f = e.desc->fields[i];
-                Editing ing(*e.desc, base);
-                DWORD field = f.Extract(base);
-                switch (f.kind) {
-                case FieldKind::Radio:
-                    if (field == f.code) continue; // already chosen
-                    ing.Choose(f.id);
-                    break;
-                case FieldKind::Hex:
-                    ing.port.texts[f.id] = FormatHex(~field & ((1u << f.width) - 1), 1).GetString();
-                    break;
-                default: ing.Toggle(f.id); break;
-                }
-                DWORD out = ing.Ok();
-                DWORD diff = out ^ base;
-                EXPECT_NE(diff, 0u) << e.name << " " << f.id << " base " << std::hex << base;
-                EXPECT_EQ(diff & ~f.Mask(), 0u) << e.name << " " << f.id << std::hex << base;
-                if (f.kind == FieldKind::Radio) {
-                    EXPECT_EQ(f.Extract(out), f.code) << f.id;
-                }
-            }
-        }
-    }
+    for (const NamedEditor& e : kEditors)
+        for (DWORD base : {0x0u, 0xFFFFFFFFu, 0x5A5A5A5Au})
+            for (int i = 0; i < e.desc->fieldCount; ++i)
+                regtest::ExpectOwnBitsOnly(e.name, *e.desc, i, base);
 }
 
 TEST(C7460Editors, NumericFieldsShowLowerCaseWithoutLeadingZerosAndAreMasked) {
@@ -129,12 +103,7 @@ TEST(C7460Editors, NumericFieldsShowLowerCaseWithoutLeadingZerosAndAreMasked) {
         EXPECT_EQ(ing.port.limits[c.id], c.limit) << c.id;
     }
     // NRAD 1Fh composes back unchanged; entries wider than their bits change no neighbour.
-    struct Entry {
-        const EditorDesc* desc;
-        UINT id;
-        const char* text;
-        DWORD out;
-    } entries[] = {
+    regtest::ExpectEntries({
         {&k7460BusRegion, IDC_BR6_NRAD, "1f", 0x000007C0},
         {&k7460BusRegion, IDC_BR6_NRAD, "3F", 0x000007C0},
         {&k7460BusRegion, IDC_BR6_NRDD, "7", 0x00001800},
@@ -143,12 +112,7 @@ TEST(C7460Editors, NumericFieldsShowLowerCaseWithoutLeadingZerosAndAreMasked) {
         {&k7460IntCtrlStatus, IDC_IC6_BOUNDARY, "ff", 0x007F0000},
         {&k7460IntCtrlStatus, IDC_IC6_BOUNDARY, "80", 0x00000000},
         {&k7460TargetResponse, IDC_TR6_RETRY_DELAY, "A", 0x00500000},
-    };
-    for (const Entry& c : entries) {
-        Editing ing(*c.desc, 0);
-        ing.port.texts[c.id] = c.text;
-        EXPECT_EQ(ing.Ok(), c.out) << c.id << " " << c.text;
-    }
+    });
 }
 
 TEST(C7460Editors, NonHexGivesTheMessageAndAnEmptyFieldStopsSilently) {

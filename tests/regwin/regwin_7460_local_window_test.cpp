@@ -10,6 +10,8 @@
 #include "C7460LocalConfigDlg.h"
 #include "C7460RuntimeEditors.h"
 
+#include <type_traits>
+
 namespace {
 
 using namespace regtest;
@@ -21,6 +23,19 @@ bool Checked(HWND dlg, int id) {
     return ::IsDlgButtonChecked(dlg, id) == BST_CHECKED;
 }
 
+// Runs the editor on the value (the bus region editor as kind 2): the modal result, and the
+// value it holds afterwards.
+template <class Dlg> INT_PTR RunEditor(DWORD value, DWORD* out) {
+    Dlg dlg(nullptr);
+    INT_PTR r;
+    if constexpr (std::is_same_v<Dlg, C7460BusRegionDlg>)
+        r = dlg.EditValue(2, value);
+    else
+        r = dlg.EditValue(value);
+    *out = dlg.m_dwValue;
+    return r;
+}
+
 using Editors = RegWindow;
 
 TEST_F(Editors, EachShowsItsValueUnclippedAndHandsBackOnlyOnOk) {
@@ -30,34 +45,12 @@ TEST_F(Editors, EachShowsItsValueUnclippedAndHandsBackOnlyOnOk) {
         std::function<INT_PTR(DWORD, DWORD*)> run; // the modal result; the value after it
     } cases[] = {
         {"Local Space 2 Bus Region Descriptor", "regwin_7460_bus_region",
-         [](DWORD v, DWORD* out) {
-             C7460BusRegionDlg dlg(nullptr);
-             INT_PTR r = dlg.EditValue(2, v);
-             *out = dlg.m_dwValue;
-             return r;
-         }},
+         RunEditor<C7460BusRegionDlg>},
         {"Interrupt Control/Status", "regwin_7460_int_ctrl_status",
-         [](DWORD v, DWORD* out) {
-             C7460IntCtrlStatusDlg dlg(nullptr);
-             INT_PTR r = dlg.EditValue(v);
-             *out = dlg.m_dwValue;
-             return r;
-         }},
+         RunEditor<C7460IntCtrlStatusDlg>},
         {"PCI Target Response, Serial EEPROM, and Initialization Control",
-         "regwin_7460_target_response",
-         [](DWORD v, DWORD* out) {
-             C7460TargetResponseDlg dlg(nullptr);
-             INT_PTR r = dlg.EditValue(v);
-             *out = dlg.m_dwValue;
-             return r;
-         }},
-        {"General Purpose I/O Control", "regwin_7460_gpio_ctrl",
-         [](DWORD v, DWORD* out) {
-             C7460GpioCtrlDlg dlg(nullptr);
-             INT_PTR r = dlg.EditValue(v);
-             *out = dlg.m_dwValue;
-             return r;
-         }},
+         "regwin_7460_target_response", RunEditor<C7460TargetResponseDlg>},
+        {"General Purpose I/O Control", "regwin_7460_gpio_ctrl", RunEditor<C7460GpioCtrlDlg>},
     };
     for (const Case& c : cases) {
         // OK with nothing changed hands back the value whole.
@@ -442,15 +435,6 @@ protected:
         if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
         theApp.m_hDevice = 0;
         FrameTest::TearDown();
-    }
-    UINT ChipMenuCommand(const char* text) const {
-        HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
-        for (int i = 0; chip && i < ::GetMenuItemCount(chip); ++i) {
-            char item[128] = "";
-            ::GetMenuStringA(chip, UINT(i), item, sizeof item, MF_BYPOSITION);
-            if (std::string(item) == text) return ::GetMenuItemID(chip, i);
-        }
-        return 0;
     }
 };
 

@@ -4,7 +4,7 @@
 // baud, the open time against the line time of the bytes its exchanges put on the wire. For the
 // 7420 and 7440 PCI configuration windows: calls per open, field leave, Enter and editor, open time
 // per control against the Messaging Queue window, serial open time over PCI against the read-all
-// exchanges. For the 7460 PCI Configuration and Runtime windows: calls per open, per Apply with
+// exchanges. For the four 7460 windows: calls per open, per Apply with
 // nothing and with n registers changed, per editor, and open time per control against the
 // IOP730 Messaging Queue window. For the IOP730 Memory Controller, PCI Configuration and Run
 // Time windows: calls per open, Refresh, OK and Apply, open time against the Messaging Queue
@@ -25,6 +25,8 @@
 #include "C7440PciConfigDlg.h"
 #include "C7440RunTimeDlg.h"
 #include "C7440LocalConfigDlg.h"
+#include "C7460ChipSelectDlg.h"
+#include "C7460LocalConfigDlg.h"
 #include "C7460PciConfigDlg.h"
 #include "C7460RuntimeDlg.h"
 #include "CIop730MemCtrlDlg.h"
@@ -463,6 +465,19 @@ void Bench7460() {
     ApplyBench<C7460RuntimeDlg>(
         "7460 Runtime", "board 7460\n", IDC_R60_REFRESH, IDC_R60_APPLY,
         {{IDC_R60_R4C, {"00000100", "00000200"}}, {IDC_R60_R54, {"00000001", "00000002"}}}, 0, "");
+    ApplyBench<C7460ChipSelectDlg>("7460 Chip Select", "board 7460\n", IDC_CS6_REFRESH,
+                                   IDC_CS6_APPLY,
+                                   {{IDC_CS6_R3C, {"00001001", "00002001"}},
+                                    {IDC_CS6_R40, {"00003000", "00004000"}},
+                                    {IDC_CS6_R44, {"00005001", "00006001"}},
+                                    {IDC_CS6_R48, {"00007000", "00008000"}}},
+                                   0, "");
+    ApplyBench<C7460LocalConfigDlg>("7460 Local Config", "board 7460\n", IDC_L6_REFRESH,
+                                    IDC_L6_APPLY,
+                                    {{IDC_L6_R08, {"FFFE0000", "FFFC0000"}},
+                                     {IDC_L6_R1C, {"02100001", "02200001"}},
+                                     {IDC_L6_R30, {"00000043", "00000083"}}},
+                                    IDC_L6_D30, "Local Space 2 Bus Region Descriptor");
 }
 
 // ------------------------------------------------------- IOP730 apply-style windows

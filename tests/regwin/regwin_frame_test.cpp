@@ -50,16 +50,6 @@ protected:
         guitest::Pump(50);
     }
 
-    // The command of the chip menu's item with the text; 0 when there is none.
-    UINT ChipMenuCommand(const char* text) const {
-        HMENU chip = ::GetSubMenu(::GetMenu(frame->m_hWnd), 2);
-        for (int i = 0; chip && i < ::GetMenuItemCount(chip); ++i) {
-            char item[128] = "";
-            ::GetMenuStringA(chip, UINT(i), item, sizeof item, MF_BYPOSITION);
-            if (std::string(item) == text) return ::GetMenuItemID(chip, i);
-        }
-        return 0;
-    }
     // Clicks the chip toolbar's button of the command.
     void ClickToolbar(UINT id) { ClickToolbarOf(frame->m_wndChipBar.m_hWnd, id); }
     void Press(HWND dlg, int id) {

@@ -52,46 +52,15 @@ const NamedEditor kEditors[] = {
 using regtest::Editing;
 
 TEST(Iop730Editors, UnchangedOkReturnsTheValue) {
-    for (const NamedEditor& e : kEditors) {
-        for (DWORD v : {0x0u, 0xFFFFFFFFu, 0x55555555u, 0xAAAAAAAAu}) {
-            Editing ing(*e.desc, v);
-            EXPECT_EQ(ing.Ok(), v) << e.name << " " << std::hex << v;
-            EXPECT_TRUE(ing.port.messages.empty()) << e.name;
-        }
-    }
+    for (const NamedEditor& e : kEditors)
+        regtest::ExpectUnchangedOk(e.name, *e.desc, {0x0u, 0xFFFFFFFFu, 0x55555555u, 0xAAAAAAAAu});
 }
 
 TEST(Iop730Editors, EachControlChangesItsOwnBitsOnly) {
-    for (const NamedEditor& e : kEditors) {
-        for (DWORD base : {0x0u, 0xFFFFFFFFu, 0x5A5A5A5Au}) {
-            for (int i = 0; i < e.desc->fieldCount; ++i) {
-                const BitField& f = e.desc->fields[i];
-                Editing ing(*e.desc, base);
-                DWORD field = (base & f.Mask()) >> f.lsb;
-                switch (f.kind) {
-                case FieldKind::Radio:
-                    if (field == f.code) continue; // already chosen
-                    ing.port.checks[f.id] = TRUE;
-                    ing.ed.Click(ing.port, f.id, 1);
-                    break;
-                case FieldKind::Hex: {
-                    DWORD width = f.width >= 32 ? ~0u : (1u << f.width) - 1;
-                    ing.port.texts[f.id] = FormatHex(~field & width, f.Shown()).GetString();
-                    break;
-                }
-                default: ing.Toggle(f.id); break;
-                }
-                DWORD diff = ing.Ok() ^ base;
-                if (f.kind == FieldKind::Indicator) {
-                    EXPECT_EQ(diff, 0u) << e.name << " shown only " << f.id;
-                    EXPECT_EQ(ing.port.checks[f.id], BOOL(field)) << e.name << " snaps back";
-                    continue;
-                }
-                EXPECT_NE(diff, 0u) << e.name << " " << f.id << " base " << std::hex << base;
-                EXPECT_EQ(diff & ~f.Mask(), 0u) << e.name << " " << f.id << std::hex << base;
-            }
-        }
-    }
+    for (const NamedEditor& e : kEditors)
+        for (DWORD base : {0x0u, 0xFFFFFFFFu, 0x5A5A5A5Au})
+            for (int i = 0; i < e.desc->fieldCount; ++i)
+                regtest::ExpectOwnBitsOnly(e.name, *e.desc, i, base);
 }
 
 TEST(Iop730Editors, NumericFieldsAreMaskedToTheirWidth) {
@@ -104,12 +73,7 @@ TEST(Iop730Editors, NumericFieldsAreMaskedToTheirWidth) {
             EXPECT_EQ(ing.Ok(), f.Mask()) << e.name << " " << f.id;
         }
     }
-    struct Case {
-        const EditorDesc* desc;
-        UINT id;
-        const char* text;
-        DWORD out;
-    } cases[] = {
+    regtest::ExpectEntries({
         {&kIop730DevInit, IDC_IDI_EE_PROTECTED, "80", 0x0}, // bit 15 stays clear
         {&kIop730DevInit, IDC_IDI_EE_PROTECTED, "FF", 0x7F00},
         {&kIop730DevInit, IDC_IDI_MASK_REV, "F", 0x6},
@@ -119,12 +83,7 @@ TEST(Iop730Editors, NumericFieldsAreMaskedToTheirWidth) {
         {&kIop730PciBusCtrl, IDC_IPB_RETRY_DELAY, "A", 0xA0000000},
         {&kIop730PciBusCtrl, IDC_IPB_DM_WRITE, "3", 0x3000},
         {&kAddrSpace, IDC_ASP_ADDRESS, "FFFFFFF", 0xFFFFFFF0},
-    };
-    for (const Case& c : cases) {
-        Editing ing(*c.desc, 0);
-        ing.port.texts[c.id] = c.text;
-        EXPECT_EQ(ing.Ok(), c.out) << c.id << " " << c.text;
-    }
+    });
 }
 
 TEST(Iop730Editors, DigitsShownAndCharacterLimits) {
