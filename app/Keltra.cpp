@@ -50,6 +50,8 @@ BOOL CKeltraApp::InitInstance() {
     CSplashWnd::SetStartupResult(m_bNoPciDevice, m_nStartupStatus);
     frame->RebuildHotLinksMenu();
     frame->SetConnectionMode(m_nConnectionMode);
+    // The frame's set-up may have raised it: the splash stays in front until it goes.
+    CSplashWnd::KeepInFront();
     ::LoadLibraryA("riched20.dll");
     return TRUE;
 }

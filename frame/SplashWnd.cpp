@@ -39,6 +39,12 @@ void CSplashWnd::ShowSplashScreen(CWnd* parentFrame) {
     splash->UpdateWindow();
 }
 
+void CSplashWnd::KeepInFront() {
+    if (c_pSplashWnd && c_pSplashWnd->m_hWnd)
+        ::SetWindowPos(c_pSplashWnd->m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 BOOL CSplashWnd::Create(CWnd* parent) {
     m_hBitmap = static_cast<HBITMAP>(::LoadImageA(
         AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));

@@ -13,6 +13,8 @@ public:
 
     static void EnableSplashScreen(BOOL enable) { c_bShowSplashWnd = enable; }
     static void ShowSplashScreen(CWnd* parentFrame);
+    // Puts the splash back in front of its frame, without activating it.
+    static void KeepInFront();
     static void SetStartupResult(BOOL noPciDevice, int startupStatus);
     static BOOL PreTranslateAppMessage(MSG* pMsg);
     // Forgets a report already made (a new start in the same process).
