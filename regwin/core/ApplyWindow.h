@@ -24,6 +24,17 @@ struct ApplyReg {
     int Limit() const { return limit ? limit : digits; }
 };
 
+// Row builders for register tables: a field of a register, or the whole register.
+namespace rows {
+constexpr ApplyReg Field(UINT edit, uint16_t offset, uint8_t lsb, uint8_t width, uint8_t digits,
+                         uint8_t flags = 0) {
+    return {edit, offset, flags, lsb, width, digits};
+}
+constexpr ApplyReg Whole(UINT edit, uint16_t offset, uint8_t flags = 0) {
+    return {edit, offset, flags};
+}
+} // namespace rows
+
 enum ApplyRegFlags : uint8_t {
     // A value the window derives from its cache (ApplyDesc::derive): shown, validated and
     // compared by IsModified, never written. Its offset names it only.

@@ -10,13 +10,8 @@ namespace {
 
 const ReadBlock kPciBlock[] = {{0x00, 0x54}};
 
-constexpr ApplyReg Field(UINT edit, uint16_t offset, uint8_t lsb, uint8_t width, uint8_t digits,
-                         uint8_t flags = 0) {
-    return {edit, offset, flags, lsb, width, digits};
-}
-constexpr ApplyReg Whole(UINT edit, uint16_t offset, uint8_t flags = 0) {
-    return {edit, offset, flags};
-}
+using rows::Field;
+using rows::Whole;
 
 // Register order: the write pass takes each offset once, in the order it first appears.
 const ApplyReg kPciRegs[] = {

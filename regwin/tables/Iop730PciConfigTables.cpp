@@ -9,13 +9,8 @@ namespace regwin {
 namespace {
 const ReadBlock kPciBlock[] = {{0x00, 0x60}};
 
-constexpr ApplyReg Field(UINT edit, uint16_t offset, uint8_t lsb, uint8_t width, uint8_t digits,
-                         uint8_t flags = 0) {
-    return {edit, offset, flags, lsb, width, digits};
-}
-constexpr ApplyReg Whole(UINT edit, uint16_t offset, uint8_t flags = 0) {
-    return {edit, offset, flags};
-}
+using rows::Field;
+using rows::Whole;
 
 // In offset order, the order of writing; 38h has no field.
 const ApplyReg kPciRegs[] = {
