@@ -152,6 +152,30 @@ protected:
         ::GetWindowTextA(w, t, sizeof t);
         return t;
     }
+    // Each editor from its button: nothing clipped, a screenshot, the window disabled while
+    // it is open (and, with owned, its owner and enabled again after Cancel).
+    struct EditorLook {
+        int button;
+        const char* title;
+        const char* shot;
+    };
+    void ExpectEditorsLook(std::initializer_list<EditorLook> editors, bool owned) {
+        for (const EditorLook& e : editors) {
+            Lines clipped = {"not shown"};
+            HWND owner = nullptr;
+            bool disabled = EditWith(e.button, e.title, [&](HWND ed) {
+                clipped = ClippedControls(ed);
+                owner = ::GetWindow(ed, GW_OWNER);
+                guitest::Screenshot(ed, e.shot);
+                ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            });
+            EXPECT_EQ(clipped, Lines{}) << e.title;
+            EXPECT_TRUE(disabled) << e.title;
+            if (!owned) continue;
+            EXPECT_EQ(owner, hwnd) << e.title;
+            EXPECT_TRUE(::IsWindowEnabled(hwnd)) << e.title;
+        }
+    }
     Dlg* dlg = nullptr;
 };
 

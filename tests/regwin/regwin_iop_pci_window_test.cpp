@@ -15,23 +15,8 @@ Lines ConfigCalls() {
     return out;
 }
 
-void PressOk(HWND ed) {
-    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-void PressCancel(HWND ed) {
-    ::PostMessageA(ed, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
-
-class PciWindow : public RegWindow {
+class PciWindow : public OpenedWindow<CIop730PciConfigDlg> {
 protected:
-    void Open() {
-        simlog::Clear();
-        dlg = new CIop730PciConfigDlg(nullptr);
-        ASSERT_TRUE(dlg->Create());
-        hwnd = dlg->m_hWnd;
-        ::ShowWindow(hwnd, SW_SHOW);
-        guitest::Pump(50);
-    }
     // "1/0": the current device's bus and slot as the log writes them.
     std::string At() const {
         const CDeviceProperties& d = theApp.m_CurrentDevice;
@@ -54,27 +39,13 @@ protected:
                   U32(ApiSuccess));
     }
     bool Checked(int id) const { return ::IsDlgButtonChecked(hwnd, id) == BST_CHECKED; }
-    // Opens the editor of the button and hands it to the user; FALSE when the window stayed
-    // enabled meanwhile.
-    bool EditWith(int button, const char* title, std::function<void(HWND)> user) {
-        bool disabled = false;
-        OnModal(title, [&](HWND ed) {
-            disabled = !::IsWindowEnabled(hwnd);
-            user(ed);
-        });
-        Click(button);
-        return disabled;
-    }
-    CIop730PciConfigDlg* dlg = nullptr;
 };
 
 TEST_F(PciWindow, OpensWithOneReadAndEveryEditorFromItsButton) {
     Use("board iop730\n");
     Open();
     EXPECT_EQ(ConfigCalls(), Lines{"ConfigReadAll " + At()});
-    char title[64] = "";
-    ::GetWindowTextA(hwnd, title, sizeof title);
-    EXPECT_STREQ(title, "PCI Configuration Registers");
+    EXPECT_EQ(WindowTitle(hwnd), "PCI Configuration Registers");
     EXPECT_EQ(Text(IDC_IPC_E00), "1E6B");
     EXPECT_EQ(Text(IDC_IPC_E02), "0730");
     EXPECT_EQ(Text(IDC_IPC_E34), "00000040");

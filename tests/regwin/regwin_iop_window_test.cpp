@@ -35,35 +35,19 @@ TEST_F(LocalConfig, OpensWithItsThreeReadsAndNothingClipped) {
     EXPECT_EQ(ClippedControls(hwnd), Lines{});
     Shot("regwin_iop730_local_config");
 
-    struct Editor {
-        int button;
-        const char* title;
-        const char* shot;
-    } editors[] = {
-        {IDC_ILC_DEV_INIT, "Device Initialization", "regwin_iop730_dev_init"},
-        {IDC_ILC_LBUS_CTRL, "Local Bus Control", "regwin_iop730_local_bus_ctrl"},
-        {IDC_ILC_LBUS_TIMERS, "Local Bus Timers", "regwin_iop730_local_bus_timers"},
-        {IDC_ILC_ARBITRATION, "Local/DMA Arbitration", "regwin_iop730_arbitration"},
-        {IDC_ILC_ENDIAN, "Big / Little Endian", "regwin_iop730_endian"},
-        {IDC_ILC_PCI_BUS_CTRL, "PCI Bus Control", "regwin_iop730_pci_bus_ctrl"},
-        {IDC_ILC_PCI_REMAP, "PCI Remap Register for DM to PCI", "regwin_iop730_pci_remap"},
-        {IDC_ILC_SPACE1_DETAILS, "Local Space 1 Range Register", "regwin_addr_space_kind1"},
-        {IDC_ILC_SPACE2_DETAILS, "Local Space 2 Range Register", "regwin_addr_space_kind2"},
-    };
-    for (const Editor& e : editors) {
-        Lines clipped = {"not shown"};
-        HWND owner = nullptr;
-        bool disabled = EditWith(e.button, e.title, [&](HWND ed) {
-            clipped = ClippedControls(ed);
-            owner = ::GetWindow(ed, GW_OWNER);
-            guitest::Screenshot(ed, e.shot);
-            PressCancel(ed);
-        });
-        EXPECT_EQ(clipped, Lines{}) << e.title;
-        EXPECT_TRUE(disabled) << e.title;
-        EXPECT_EQ(owner, hwnd) << e.title;
-        EXPECT_TRUE(::IsWindowEnabled(hwnd)) << e.title;
-    }
+    ExpectEditorsLook(
+        {
+            {IDC_ILC_DEV_INIT, "Device Initialization", "regwin_iop730_dev_init"},
+            {IDC_ILC_LBUS_CTRL, "Local Bus Control", "regwin_iop730_local_bus_ctrl"},
+            {IDC_ILC_LBUS_TIMERS, "Local Bus Timers", "regwin_iop730_local_bus_timers"},
+            {IDC_ILC_ARBITRATION, "Local/DMA Arbitration", "regwin_iop730_arbitration"},
+            {IDC_ILC_ENDIAN, "Big / Little Endian", "regwin_iop730_endian"},
+            {IDC_ILC_PCI_BUS_CTRL, "PCI Bus Control", "regwin_iop730_pci_bus_ctrl"},
+            {IDC_ILC_PCI_REMAP, "PCI Remap Register for DM to PCI", "regwin_iop730_pci_remap"},
+            {IDC_ILC_SPACE1_DETAILS, "Local Space 1 Range Register", "regwin_addr_space_kind1"},
+            {IDC_ILC_SPACE2_DETAILS, "Local Space 2 Range Register", "regwin_addr_space_kind2"},
+        },
+        true);
     EXPECT_EQ(RegisterCalls().size(), 3u); // editors read and write nothing
     Click(IDCANCEL);
     EXPECT_EQ(closed, (std::vector<Closed>{{21, 2}}));
@@ -163,25 +147,13 @@ TEST_F(Dma, OpensWithOneReadAndNothingClipped) {
     EXPECT_EQ(ClippedControls(hwnd), Lines{});
     Shot("regwin_iop730_dma");
 
-    struct Editor {
-        int button;
-        const char* title;
-        const char* shot;
-    } editors[] = {
-        {IDC_IDMA_MODE0_DETAILS, "DMA Mode Register", "regwin_iop730_dma_mode"},
-        {IDC_IDMA_MODE2_DETAILS, "DMA Channel 2 Mode", "regwin_iop730_dma_ch2_mode"},
-        {IDC_IDMA_THR1_DETAILS, "CH1 Threshold", "regwin_iop730_dma_threshold"},
-    };
-    for (const Editor& e : editors) {
-        Lines clipped = {"not shown"};
-        bool disabled = EditWith(e.button, e.title, [&](HWND ed) {
-            clipped = ClippedControls(ed);
-            guitest::Screenshot(ed, e.shot);
-            PressCancel(ed);
-        });
-        EXPECT_EQ(clipped, Lines{}) << e.title;
-        EXPECT_TRUE(disabled) << e.title;
-    }
+    ExpectEditorsLook(
+        {
+            {IDC_IDMA_MODE0_DETAILS, "DMA Mode Register", "regwin_iop730_dma_mode"},
+            {IDC_IDMA_MODE2_DETAILS, "DMA Channel 2 Mode", "regwin_iop730_dma_ch2_mode"},
+            {IDC_IDMA_THR1_DETAILS, "CH1 Threshold", "regwin_iop730_dma_threshold"},
+        },
+        false);
     EXPECT_EQ(RegisterCalls(), Lines{"RegisterReadAll 200 54"});
     Click(IDC_IDMA_CANCEL);
     EXPECT_EQ(closed, (std::vector<Closed>{{20, 2}}));
