@@ -1,6 +1,6 @@
 // The 7420 and 7440 EEPROM editors opened from the running frame on the simulated boards: the
 // read at opening, Write, Refresh and its failure texts, the "->" editors and the files.
-#include "FrameFixture.h"
+#include "EepromFrameFixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace eepromtest;
 
 const char kBus7440[] = "board 7440 device=0B04 bus=1 slot=11 location=Pci7440-0 eeprom=93CS56\n"
                         "eeprom 00 0B04 1E6B 0680 000C 1234 5678\n"
@@ -25,45 +25,8 @@ const char kBus7440[] = "board 7440 device=0B04 bus=1 slot=11 location=Pci7440-0
 const char kBus7420[] = "board 7420 device=0B02 bus=2 slot=4 location=Pci7420-0 eeprom=93CS46\n"
                         "eeprom 00 0B02 1E6B 0680 0001 1234 5678\n";
 
-Lines EepromCalls() {
-    Lines out;
-    for (const auto& l : simlog::Lines())
-        if (l.rfind("EepromRead", 0) == 0 || l.rfind("EepromWrite", 0) == 0) out.push_back(l);
-    return out;
-}
-
-class BridgeEepromFrame : public frametest::FrameTest {
+class BridgeEepromFrame : public EepromFrame {
 protected:
-    void TearDown() override {
-        kfw::SetFileDialogHook(nullptr);
-        for (int t : {int(WT_7420_EEPROM), int(WT_7440_EEPROM)})
-            if (HWND w = Window(t)) ::DestroyWindow(w);
-        guitest::Pump(20);
-        VekSimClearInjections();
-        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
-        theApp.m_hDevice = 0;
-        FrameTest::TearDown();
-    }
-    void UseBoard(const char* bus, int eepromType) {
-        simlog::LoadBus(bus);
-        ASSERT_TRUE(theApp.ScanForDevices());
-        theApp.m_CurrentDevice.m_nEepromType = uint32_t(eepromType);
-        frame->SetConnectionMode(MODE_PCI);
-        guitest::Pump(50);
-        simlog::Clear();
-    }
-    static std::string Text(HWND dlg, int id) { return guitest::ItemText(dlg, id); }
-    static void Click(HWND dlg, int id) {
-        ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));
-        guitest::Pump(50);
-    }
-    static std::vector<uint8_t> Chip() {
-        std::vector<uint8_t> out(kEepromSize7420);
-        EXPECT_EQ(VekSerialEepromRead(theApp.m_hDevice, theApp.m_CurrentDevice.m_nEepromType,
-                                      out.data(), kEepromSize7420),
-                  U32(ApiSuccess));
-        return out;
-    }
     // Clicks a "->" button; the editor that opens (by its title) gets OK or Cancel from inside
     // its own loop (a thread timer). The text of probe in that editor is kept in probeText.
     bool SubEditor(HWND dlg, int button, const char* title, int answer, int probe = 0) {
@@ -160,7 +123,7 @@ TEST_F(BridgeEepromFrame, The7440OpensWithOneReadWritesOnceAndRefreshes) {
     Click(dlg, IDC_EBR_WRITE);
     EXPECT_EQ(EepromCalls(), Lines({"EepromWrite 1 58"}));
     EXPECT_EQ(Window(WT_7440_EEPROM), dlg);
-    std::vector<uint8_t> chip = Chip();
+    std::vector<uint8_t> chip = Chip(kEepromSize7420);
     EXPECT_EQ(std::vector<uint8_t>(chip.begin() + 0x0C, chip.begin() + 0x14),
               (std::vector<uint8_t>{0xB2, 0xA1, 0xD4, 0xC3, 0xAD, 0x0B, 0x0D, 0xF0}));
 

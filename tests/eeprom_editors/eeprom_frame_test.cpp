@@ -1,7 +1,7 @@
 // The serial EEPROM editors opened as the user opens them, from the running frame's "Serial
 // Eeprom" command and toolbar button and from Select an Option's Edit Values, on the simulated
 // boards; what reaches the EEPROM is read from the simulator's access log.
-#include "FrameFixture.h"
+#include "EepromFrameFixture.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,54 +15,14 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace eepromtest;
 
 const char kBus7460[] = "board 7460 device=0B05 bus=3 slot=5 location=Pci7460-0 eeprom=93CS56\n"
                         "eeprom32 00 78563412 02900000 0680000A\n";
 
-Lines EepromCalls() {
-    Lines out;
-    for (const auto& l : simlog::Lines())
-        if (l.rfind("EepromRead", 0) == 0 || l.rfind("EepromWrite", 0) == 0) out.push_back(l);
-    return out;
-}
-
-class EepromEditorFrame : public frametest::FrameTest {
+class EepromEditorFrame : public EepromFrame {
 protected:
-    void TearDown() override {
-        kfw::SetFileDialogHook(nullptr);
-        for (int t :
-             {int(WT_7420_EEPROM), int(WT_7440_EEPROM), int(WT_IOP730_EEPROM), int(WT_7460_EEPROM)})
-            if (HWND w = Window(t)) ::DestroyWindow(w);
-        guitest::Pump(20);
-        VekSimClearInjections();
-        if (theApp.m_hDevice) VekPciDeviceClose(theApp.m_hDevice);
-        theApp.m_hDevice = 0;
-        FrameTest::TearDown();
-    }
-
-    void UseBoard(const char* bus, int eepromType = 1) {
-        simlog::LoadBus(bus);
-        ASSERT_TRUE(theApp.ScanForDevices());
-        theApp.m_CurrentDevice.m_nEepromType = uint32_t(eepromType);
-        frame->SetConnectionMode(MODE_PCI);
-        guitest::Pump(50);
-        simlog::Clear();
-    }
     void ClickToolbar(UINT id) { ClickToolbarOf(frame->m_wndCommandBar.m_hWnd, id); }
-    static std::string Text(HWND dlg, int id) { return guitest::ItemText(dlg, id); }
-    static void Click(HWND dlg, int id) {
-        ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(dlg, id)));
-        guitest::Pump(50);
-    }
-    // The part's contents as the chip holds them (word order).
-    static std::vector<uint8_t> Chip(uint32_t size) {
-        std::vector<uint8_t> out(size);
-        EXPECT_EQ(VekSerialEepromRead(theApp.m_hDevice, theApp.m_CurrentDevice.m_nEepromType,
-                                      out.data(), size),
-                  U32(ApiSuccess));
-        return out;
-    }
 };
 
 TEST_F(EepromEditorFrame, CommandAndToolbarOpenThe7460EditorWithOneRead) {
